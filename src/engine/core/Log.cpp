@@ -26,9 +26,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel l) {
     switch (l) {
-        case LogLevel::Error: return "E ";
-        case LogLevel::Warning: return "W ";
-        default: return "I ";
+        case LogLevel::Error:
+            return "E ";
+        case LogLevel::Warning:
+            return "W ";
+        default:
+            return "I ";
     }
 }
 
@@ -123,9 +126,7 @@ LogCapture::LogCapture() : impl_(std::make_shared<Impl>()) {
     });
 }
 
-LogCapture::~LogCapture() {
-    Log::RemoveListener(token_);
-}
+LogCapture::~LogCapture() { Log::RemoveListener(token_); }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard<std::mutex> lock(impl_->mu);

@@ -1,0 +1,141 @@
+#pragma once
+// A scene object: name, active flag, transform, parent, children and components.
+// It belongs to one scene. Objects own their children and their components;
+// scenes own their root objects. Destroying is deferred to the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+class Object : public Handled {
+public:
+    explicit Object(std::string name = "Object");
+    ~Object() override;
+
+    // Creates a root object in the given scene (the active scene when none).
+    static Object* Create(std::string name, Scene* scene = nullptr);
+    // Creates a child of parent.
+    static Object* Create(std::string name, Object* parent);
+    // Marks the object and its children destroyed now; frees them at the end of the frame.
+    static void Destroy(Object* obj);
+    static void Destroy(Component* c);
+    // Moves a root object into the scene that is never unloaded.
+    static void DontDestroyOnLoad(Object* obj);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    Scene* scene() const { return scene_; }
+    Object* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    bool destroyed() const { return destroyed_; }
+    // Full path of names from the scene root, "a/b/c".
+    std::string Path() const;
+
+    // Components, in listed order.
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* p = c.get();
+        AttachComponent(std::move(c));
+        return p;
+    }
+    // By registered type name; null (and a log line) for an unknown type.
+    Component* AddComponent(std::string_view typeName);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = Cast<T>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = Cast<T>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // Engine internals.
+    void AttachComponent(std::unique_ptr<Component> c);
+    void RemoveComponentNow(Component* c);
+    std::unique_ptr<Object> DetachChild(Object* child);
+    void AdoptChild(std::unique_ptr<Object> child, int index = -1);
+    void SetSceneRecursive(Scene* s);
+    void MarkDestroyedRecursive();
+    int64_t bornFrame() const { return bornFrame_; }
+
+private:
+    friend class Transform;
+    friend class World;
+    friend class ObjectBuilder;
+    template <class T>
+    static T* Cast(Component* c) {
+        if constexpr (std::is_same_v<T, Component>)
+            return c;
+        else
+            return dynamic_cast<T*>(c);
+    }
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : components_)
+            if (auto* t = Cast<T>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->template CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool destroyed_ = false;
+    int64_t bornFrame_ = 0;
+    Transform transform_;
+    Scene* scene_ = nullptr;
+    Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/core/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+std::string& RootRef() {
+    static std::string root = [] {
+        if (const char* e = std::getenv("DG_ASSETS_DIR")) return std::string(e);
+#ifdef DG_ASSETS_DIR
+        return std::string(DG_ASSETS_DIR);
+#else
+        return std::string("assets");
+#endif
+    }();
+    return root;
+}
+std::vector<std::function<void()>>& DeferredQueue() {
+    static std::vector<std::function<void()>> q;
+    return q;
+}
+}  // namespace
+
+void Resources::SetAssetsRoot(std::string dir) { RootRef() = std::move(dir); }
+const std::string& Resources::AssetsRoot() { return RootRef(); }
+
+bool Resources::IsSafeRelativePath(std::string_view p) {
+    if (p.empty()) return false;
+    if (p.front() == '/' || p.find('\\') != std::string_view::npos || p.find(':') != std::string_view::npos)
+        return false;
+    if (p.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find('/', start);
+        if (end == std::string_view::npos) end = p.size();
+        std::string_view part = p.substr(start, end - start);
+        if (part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void Resources::LogUnsafe(std::string_view path) {
+    Log::Error("[Resources] refused resource path \"" + std::string(path) +
+               "\": it leaves the assets folder");
+}
+
+std::string Resources::FindFile(std::string_view resourcePath, const std::vector<std::string>& exts) {
+    if (!IsSafeRelativePath(resourcePath)) {
+        LogUnsafe(resourcePath);
+        return {};
+    }
+    std::string base = ResourcesRoot() + "/" + std::string(resourcePath);
+    std::error_code ec;
+    for (auto& e : exts) {
+        std::string f = base + e;
+        if (std::filesystem::is_regular_file(f, ec)) return f;
+    }
+    return {};
+}
+
+std::map<Resources::Key, std::shared_ptr<Asset>>& Resources::Cache() {
+    static std::map<Key, std::shared_ptr<Asset>> c;
+    return c;
+}
+
+size_t Resources::UnloadUnusedAssets() {
+    size_t n = 0;
+    auto& c = Cache();
+    // Repeat: dropping one asset can free others it held.
+    bool again = true;
+    while (again) {
+        again = false;
+        for (auto it = c.begin(); it != c.end();) {
+            if (it->second.use_count() == 1) {
+                it = c.erase(it);
+                n++;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return n;
+}
+
+void Resources::Unload(const std::string& path) {
+    auto& c = Cache();
+    for (auto it = c.begin(); it != c.end();) {
+        if (it->first.second == path)
+            it = c.erase(it);
+        else
+            ++it;
+    }
+}
+
+void Resources::ClearCache() { Cache().clear(); }
+
+void Resources::Defer(std::function<void()> fn) { DeferredQueue().push_back(std::move(fn)); }
+
+void Resources::RunDeferred() {
+    auto q = std::move(DeferredQueue());
+    DeferredQueue().clear();
+    for (auto& f : q) f();
+}
+
+std::shared_ptr<TextAsset> TextAsset::LoadResource(const std::string& path) {
+    std::string f = Resources::FindFile(path, {".txt", ".json", ".bytes", ".ini", ""});
+    if (f.empty()) return nullptr;
+    std::ifstream in(f, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    auto a = std::make_shared<TextAsset>();
+    a->text = ss.str();
+    return a;
+}
+
+}  // namespace engine

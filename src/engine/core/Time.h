@@ -1,0 +1,39 @@
+#pragma once
+// Frame time, as the game reads it. Set by the World's frame loop.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    static float time() { return static_cast<float>(time_); }
+    static double timeAsDouble() { return time_; }
+    static float deltaTime() { return inFixed_ ? fixedDeltaTime_ : deltaTime_; }
+    static float unscaledTime() { return static_cast<float>(unscaledTime_); }
+    static double unscaledTimeAsDouble() { return unscaledTime_; }
+    static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+    static float timeScale() { return timeScale_; }
+    static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    static float fixedDeltaTime() { return fixedDeltaTime_; }
+    static void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s; }
+    static float maximumDeltaTime() { return maximumDeltaTime_; }
+    static int64_t frameCount() { return frameCount_; }
+    static double realtimeSinceStartup() { return realtime_; }
+    static bool inFixedTimeStep() { return inFixed_; }
+
+private:
+    friend class World;
+    static void Reset();
+    static inline double time_ = 0;
+    static inline double unscaledTime_ = 0;
+    static inline double realtime_ = 0;
+    static inline float deltaTime_ = 0;
+    static inline float unscaledDeltaTime_ = 0;
+    static inline float timeScale_ = 1;
+    static inline float fixedDeltaTime_ = 0.02f;
+    static inline float maximumDeltaTime_ = 1.0f / 3.0f;
+    static inline int64_t frameCount_ = 0;
+    static inline bool inFixed_ = false;
+};
+
+}  // namespace engine

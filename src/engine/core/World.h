@@ -1,0 +1,202 @@
+#pragma once
+// The world: loaded scenes, the frame loop, routines and deferred destruction.
+//
+// Frame: poll input -> asynchronous steps (scene loads, services) -> Start of new
+// components -> fixed steps (accumulator, Time::fixedDeltaTime, at most
+// kMaxFixedSteps a frame) -> Update -> routines -> LateUpdate -> end-of-frame
+// destruction -> render -> end-of-frame routines -> present.
+//
+// Scenes: loaded additively in load order; one is active (new objects go there);
+// the persistent scene, created first and never unloaded, holds what must survive
+// scene loads. Scene files live at assets/Scenes/<name>.json.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Multicast.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+class SceneLoadOperation : public AsyncOperation {
+public:
+    Scene* scene = nullptr;
+    std::string name;
+};
+
+class World {
+public:
+    static constexpr int kMaxFixedSteps = 4;
+
+    explicit World(std::unique_ptr<Clock> clock = std::make_unique<RealClock>());
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The one world of the process (tests make one per test).
+    static World* Get() { return current_; }
+
+    // One frame.
+    void Tick();
+    // Runs frames until Quit() or maxFrames (0: no limit).
+    void Run(int64_t maxFrames = 0);
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    Clock& clock() { return *clock_; }
+
+    // Scenes.
+    enum class LoadMode { Additive, Single };
+    Scene* persistentScene() const { return persistent_; }
+    Scene* activeScene() const { return active_; }
+    void SetActiveScene(Scene* s);
+    Scene* CreateScene(std::string name);
+    Scene* GetSceneByName(std::string_view name) const;
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // Loads a scene file now; null (logged) on failure.
+    Scene* LoadScene(std::string_view name, LoadMode mode = LoadMode::Additive);
+    // Builds a scene from JSON text now (tests, generated scenes).
+    Scene* LoadSceneFromText(const std::string& text, std::string name, LoadMode mode = LoadMode::Additive);
+    // Reads and parses the file off the main thread; builds it on a later frame.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name, LoadMode mode = LoadMode::Additive);
+    // Destroys the scene's objects at the end of this frame; done on the next.
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* s);
+    static std::string ScenePath(std::string_view name);
+
+    // Templates and copies. The copy goes under parent, or into the active scene.
+    Object* Instantiate(const Template& t, Transform* parent = nullptr);
+    Object* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    Object* Instantiate(const Object& original, Transform* parent = nullptr);
+    Object* Instantiate(const Object& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    // Builds objects from one object description; null (logged, nothing left behind) on error.
+    Object* InstantiateJson(const Json& objectDesc, const std::string& fileName, Transform* parent);
+
+    // Finding, in walk order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        ForEachComponent(includeInactive, [&](Component* c) {
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        });
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) {
+        T* found = nullptr;
+        ForEachComponent(includeInactive, [&](Component* c) {
+            if (!found) found = dynamic_cast<T*>(c);
+        });
+        return found;
+    }
+    // By root name or "root/child" path, active objects only.
+    Object* Find(std::string_view path) const;
+    Object* FindWithTag(std::string_view tag) const;
+
+    // Routines (see Routine.h). A null host lives until stopped.
+    RoutineHandle StartRoutine(Routine r, Component* host);
+    void StopRoutine(const RoutineHandle& h);
+    void StopRoutinesOf(const Component* host);
+    size_t RoutineCount() const { return routines_.size(); }
+
+    // Application events (window minimised / focus lost, quit).
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+
+    // Hooks for engine services.
+    Multicast<> onPollInput;  // first thing in a frame
+    Multicast<> onAsyncStep;  // services that complete asynchronous work (http, audio, ...)
+    Multicast<> onRender;     // after end-of-frame destruction
+    Multicast<> onPresent;    // last thing in a frame
+
+    // Engine internals.
+    void StructureChanged() { structureVersion_++; }
+    void QueueDestroy(Object* o);
+    void QueueDestroy(Component* c);
+    void OnComponentAttached(Component* c);
+    void SetActiveInternal(Object* o, bool active);
+    // The object's activeInHierarchy became nowActive (SetActive or reparenting).
+    void ApplyActiveChange(Object* o, bool nowActive);
+    void SetEnabledInternal(Component* c, bool enabled);
+    void ForEachComponent(bool includeInactive, const std::function<void(Component*)>& fn);
+    // Calls fn guarded: an exception is logged with the component's name and swallowed.
+    template <class F>
+    static void Guard(Component* c, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogException(c, what, e.what());
+        } catch (...) {
+            LogException(c, what, "unknown exception");
+        }
+    }
+    static void LogException(Component* c, const char* what, const char* message);
+
+private:
+    struct PendingLoad;
+    const std::vector<Component*>& WalkList();
+    void BuildWalk(Object* o, std::vector<Component*>& out);
+    bool Eligible(Component* c) const;
+    void RunStarts();
+    void RunRoutines(bool endOfFrame);
+    void FlushDestroyed();
+    void DestroyNow(std::unique_ptr<Object> o);
+    void FinishPendingLoads();
+    void AwakeTree(Object* o);
+    void DeactivateTree(Object* o);
+    void ActivateTree(Object* o);
+    Scene* AddLoadedScene(std::unique_ptr<Scene> s, LoadMode mode);
+    Scene* BuildScene(const Json& doc, std::string name, const std::string& fileName, LoadMode mode);
+    bool RoutineWaitReady(const RoutineState& s, bool endOfFrame) const;
+
+    static inline World* current_ = nullptr;
+    std::unique_ptr<Clock> clock_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    Scene* active_ = nullptr;
+    int nextSceneHandle_ = 1;
+    uint64_t structureVersion_ = 1;
+    uint64_t walkVersion_ = 0;
+    std::vector<Component*> walk_;
+    std::vector<Object*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Scene*> unloadScenes_;
+    std::vector<std::pair<Scene*, std::shared_ptr<AsyncOperation>>> unloadOps_;
+    std::vector<std::shared_ptr<PendingLoad>> pendingLoads_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    double lastNow_ = -1;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+};
+
+// Shorthands for game code.
+inline Object* Instantiate(const Template& t, Transform* parent = nullptr) {
+    return World::Get()->Instantiate(t, parent);
+}
+inline Object* Instantiate(const Template& t, Vec3 p, Quat r, Transform* parent = nullptr) {
+    return World::Get()->Instantiate(t, p, r, parent);
+}
+inline Object* Instantiate(const Object& o, Transform* parent = nullptr) {
+    return World::Get()->Instantiate(o, parent);
+}
+inline Object* Instantiate(const Object& o, Vec3 p, Quat r, Transform* parent = nullptr) {
+    return World::Get()->Instantiate(o, p, r, parent);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Get()->FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Get()->FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine

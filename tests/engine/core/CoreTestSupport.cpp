@@ -1,0 +1,3 @@
+#include "CoreTestSupport.h"
+
+DG_REGISTER_COMPONENT(coretest::Recorder)
