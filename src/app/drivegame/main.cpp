@@ -1,2 +1,75 @@
+// drivegame: the game in a window, or headless for tests and smoke runs.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #include "engine/core/Log.h"
-int main() { engine::Log::Info("drivegame"); return 0; }
+#include "engine/core/World.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    long frames = 0;
+    std::string dataDir;
+    std::string scene;
+};
+
+void Usage() {
+    std::puts(
+        "usage: drivegame [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
+        "  --headless      no window and no sound device (null renderer, virtual audio, manual clock)\n"
+        "  --frames N      stop after N frames\n"
+        "  --data-dir DIR  folder for saved progress and settings\n"
+        "  --scene NAME    load assets/Scenes/NAME.json");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; i++) {
+        std::string_view a = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--frames") {
+            if (!next(v)) return false;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), o.frames);
+            if (r.ec != std::errc() || o.frames < 0) return false;
+        } else if (a == "--data-dir") {
+            if (!next(o.dataDir)) return false;
+        } else if (a == "--scene") {
+            if (!next(o.scene)) return false;
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            std::exit(0);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!Parse(argc, argv, opt)) {
+        Usage();
+        return 2;
+    }
+    std::unique_ptr<engine::Clock> clock;
+    if (opt.headless) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
+    else clock = std::make_unique<engine::RealClock>();
+    engine::World world(std::move(clock));
+    if (!opt.scene.empty() && !world.LoadScene(opt.scene)) {
+        engine::Log::Error("[drivegame] could not load scene " + opt.scene);
+        return 1;
+    }
+    world.Run(opt.frames);
+    world.SendApplicationQuit();
+    return 0;
+}
