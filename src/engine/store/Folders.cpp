@@ -1,0 +1,111 @@
+#include "engine/store/Folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kAppFolder = "drivegame";
+
+struct Overrides {
+    std::mutex mu;
+    std::string persistent;
+    std::string cache;
+    std::string streaming;
+    std::string assetsRoot;
+};
+
+Overrides& State() {
+    static Overrides* s = new Overrides();  // never destroyed: threads may ask during exit
+    return *s;
+}
+
+std::string TrimTrailingSlashes(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+// XDG base folders must be absolute; a relative value is ignored, as the base-directory
+// rules ask, so a stray variable cannot scatter saves relative to the working folder.
+std::string XdgFolder(const char* var, const char* homeRelative) {
+    if (const char* v = std::getenv(var); v && v[0] == '/') {
+        return TrimTrailingSlashes(v) + "/" + kAppFolder;
+    }
+    std::string home = HomeDir();
+    if (home.empty()) {
+        // No home at all (a bare service account): keep going in the working folder
+        // rather than refusing to save.
+        return std::string(".") + "/" + homeRelative + "/" + kAppFolder;
+    }
+    return TrimTrailingSlashes(home) + "/" + homeRelative + "/" + kAppFolder;
+}
+
+std::string Created(std::string dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) Log::Error("[Folders] cannot create " + dir + ": " + ec.message());
+    return dir;
+}
+
+std::string Get(std::string Overrides::*field) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.*field;
+}
+
+void Set(std::string Overrides::*field, std::string dir) {
+    auto& s = State();
+    std::lock_guard<std::mutex> lock(s.mu);
+    s.*field = dir.empty() ? std::string() : TrimTrailingSlashes(std::move(dir));
+}
+
+}  // namespace
+
+std::string Folders::PersistentData() {
+    std::string dir = Get(&Overrides::persistent);
+    return Created(dir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : dir);
+}
+
+std::string Folders::TemporaryCache() {
+    std::string dir = Get(&Overrides::cache);
+    return Created(dir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache") : dir);
+}
+
+std::string Folders::AssetsRoot() {
+    std::string dir = Get(&Overrides::assetsRoot);
+    return dir.empty() ? TrimTrailingSlashes(DG_ASSETS_DIR) : dir;
+}
+
+std::string Folders::StreamingAssets() {
+    std::string dir = Get(&Overrides::streaming);
+    return dir.empty() ? AssetsRoot() + "/StreamingAssets" : dir;
+}
+
+void Folders::SetPersistentData(std::string dir) { Set(&Overrides::persistent, std::move(dir)); }
+void Folders::SetTemporaryCache(std::string dir) { Set(&Overrides::cache, std::move(dir)); }
+void Folders::SetStreamingAssets(std::string dir) { Set(&Overrides::streaming, std::move(dir)); }
+void Folders::SetAssetsRoot(std::string dir) { Set(&Overrides::assetsRoot, std::move(dir)); }
+
+}  // namespace engine
