@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/Folders.h"
+#include "engine/store/Preferences.h"
 
 namespace {
 
@@ -61,6 +63,9 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    if (!opt.dataDir.empty()) engine::Folders::SetPersistentData(opt.dataDir);
+    engine::Log::OpenFile(engine::Folders::PersistentData());
+    engine::Preferences::OpenShared(engine::Folders::PersistentData() + "/" + engine::Preferences::kFileName);
     std::unique_ptr<engine::Clock> clock;
     if (opt.headless) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
     else clock = std::make_unique<engine::RealClock>();

@@ -1,5 +1,7 @@
 #include "engine/store/Folders.h"
 
+#include "engine/core/Resources.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -21,7 +23,6 @@ struct Overrides {
     std::string persistent;
     std::string cache;
     std::string streaming;
-    std::string assetsRoot;
 };
 
 Overrides& State() {
@@ -93,10 +94,8 @@ std::string Folders::TemporaryCache() {
     return Created(dir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache") : dir);
 }
 
-std::string Folders::AssetsRoot() {
-    std::string dir = Get(&Overrides::assetsRoot);
-    return dir.empty() ? TrimTrailingSlashes(DG_ASSETS_DIR) : dir;
-}
+// One assets root for the whole engine: the resource loader's.
+std::string Folders::AssetsRoot() { return engine::Resources::AssetsRoot(); }
 
 std::string Folders::StreamingAssets() {
     std::string dir = Get(&Overrides::streaming);
@@ -106,6 +105,8 @@ std::string Folders::StreamingAssets() {
 void Folders::SetPersistentData(std::string dir) { Set(&Overrides::persistent, std::move(dir)); }
 void Folders::SetTemporaryCache(std::string dir) { Set(&Overrides::cache, std::move(dir)); }
 void Folders::SetStreamingAssets(std::string dir) { Set(&Overrides::streaming, std::move(dir)); }
-void Folders::SetAssetsRoot(std::string dir) { Set(&Overrides::assetsRoot, std::move(dir)); }
+void Folders::SetAssetsRoot(std::string dir) {
+    engine::Resources::SetAssetsRoot(dir.empty() ? TrimTrailingSlashes(DG_ASSETS_DIR) : TrimTrailingSlashes(dir));
+}
 
 }  // namespace engine
