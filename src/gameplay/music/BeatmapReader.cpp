@@ -1,0 +1,327 @@
+#include "gameplay/music/BeatmapReader.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "gameplay/music/BeatmapNumber.h"
+
+namespace Music {
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr size_t MAX_QUOTED = 60;
+
+// Up to MAX_FIELDS fields of a record; count says how many the line had (capped), since the
+// readers only look at the first few and drop the rest.
+struct Fields {
+    static constexpr size_t MAX_FIELDS = 6;
+    std::array<std::string_view, MAX_FIELDS> field;
+    size_t count = 0;
+};
+
+Fields Split(std::string_view line) {
+    Fields f;
+    size_t start = 0;
+    while (f.count < Fields::MAX_FIELDS) {
+        size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) {
+            f.field[f.count++] = line.substr(start);
+            break;
+        }
+        f.field[f.count++] = line.substr(start, comma - start);
+        start = comma + 1;
+    }
+    return f;
+}
+
+// A field as it goes into a log line: quoted, cut short, control characters shown as "?".
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    const bool cut = text.size() > MAX_QUOTED;
+    for (char c : text.substr(0, MAX_QUOTED)) {
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    }
+    if (cut) out += "...";
+    out += '"';
+    return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool IsBlankLine(std::string_view line) { return BeatmapNumber::TrimStart(line).empty(); }
+
+std::string Number(double v) {
+    // Only whole numbers and the tempo bounds reach log lines; std::to_string is locale-bound.
+    std::array<char, 32> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+std::string Number(int64_t v) {
+    std::array<char, 24> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
+}
+
+bool LeavesTemplateFolder(std::string_view name) {
+    return name == "." || name == ".." ||
+           name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
+}
+
+}  // namespace
+
+BeatmapReader::BeatmapReader(HitEventTest isHitEvent) : isHitEvent_(std::move(isHitEvent)) {}
+
+DataSection BeatmapReader::GetCurrentSection(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, DataSection>, 5> SECTIONS{{
+        {"General", DataSection::General},
+        {"Beats", DataSection::Beats},
+        {"Notes", DataSection::Notes},
+        {"Events", DataSection::Events},
+        {"Tracks", DataSection::Tracks},
+    }};
+    for (const auto& [sectionName, section] : SECTIONS) {
+        if (EqualsIgnoreCase(name, sectionName)) return section;
+    }
+    return DataSection::None;
+}
+
+bool BeatmapReader::Read(std::string_view text, Beatmap& map) {
+    map_ = &map;
+    lineNumber_ = 0;
+    tracksHeaderLine_ = 0;
+    emptyRunLine_ = 0;
+    emptyRunName_.clear();
+    openHoldLines_.clear();
+    errorLine_ = 0;
+    error_.clear();
+    bool ok = false;
+    try {
+        ok = ReadLines(text) && CheckComplete();
+    } catch (const std::exception& e) {
+        ok = Fail(lineNumber_, std::string("cannot be read (") + e.what() + ")");
+    }
+    openHoldLines_.clear();
+    map_ = nullptr;
+    return ok;
+}
+
+bool BeatmapReader::ReadLines(std::string_view text) {
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
+    DataSection section = DataSection::None;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+        ++lineNumber_;
+
+        if (IsBlankLine(line) || line.starts_with("//")) continue;
+        line = BeatmapNumber::TrimEnd(line);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            DataSection named = GetCurrentSection(line.substr(1, line.size() - 2));
+            if (named != DataSection::None) section = named;
+            if (named == DataSection::Tracks && tracksHeaderLine_ == 0) tracksHeaderLine_ = lineNumber_;
+            continue;
+        }
+        if (!ParseLine(line, section)) return false;
+    }
+    return true;
+}
+
+bool BeatmapReader::ParseLine(std::string_view line, DataSection section) {
+    switch (section) {
+        case DataSection::General:
+            return ParseGeneral(line);
+        case DataSection::Beats:
+            return ParseBeats(line);
+        case DataSection::Notes:
+            return ParseNotes(line);
+        case DataSection::Events:
+            return ParseEvents(line);
+        case DataSection::Tracks:
+            return ParseTracks(line);
+        case DataSection::None:
+            break;
+    }
+    return true;
+}
+
+bool BeatmapReader::ParseGeneral(std::string_view line) {
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return Fail(lineNumber_, "a [General] line needs key=value: " + Quote(line));
+    const std::string_view key = BeatmapNumber::Trim(line.substr(0, eq));
+    const std::string_view value = BeatmapNumber::Trim(line.substr(eq + 1));
+    if (key != "LeadInTime") return true;  // the game reads no other key
+    std::optional<int32_t> leadIn = BeatmapNumber::ParseInt(value);
+    if (!leadIn) return Fail(lineNumber_, "LeadInTime " + Quote(value) + " is not a whole number of ms");
+    if (*leadIn < MIN_LEAD_IN_TIME) {
+        return Fail(lineNumber_, "LeadInTime " + Number(int64_t{*leadIn}) + " ms is below " +
+                                     Number(int64_t{MIN_LEAD_IN_TIME}) +
+                                     " ms: the song would have to start before the level");
+    }
+    map_->leadInTime = *leadIn;
+    return true;
+}
+
+bool BeatmapReader::ParseBeats(std::string_view line) {
+    const Fields f = Split(line);
+    if (f.count < 2) return Fail(lineNumber_, "a tempo point needs time,bpm: " + Quote(line));
+    std::optional<int32_t> time = BeatmapNumber::ParseInt(f.field[0]);
+    if (!time) return Fail(lineNumber_, "time " + Quote(f.field[0]) + " is not a whole number of ms");
+    std::optional<double> bpm = BeatmapNumber::ParseDouble(f.field[1]);
+    if (!bpm) return Fail(lineNumber_, "tempo " + Quote(f.field[1]) + " is not a finite number");
+    if (!(*bpm >= MIN_BPM && *bpm <= MAX_BPM)) {
+        return Fail(lineNumber_, "tempo " + Quote(BeatmapNumber::Trim(f.field[1])) + " is outside " +
+                                     Number(MIN_BPM) + " to " + Number(MAX_BPM) + " beats per minute");
+    }
+    map_->beats.push_back(BeatData{*time, *bpm});
+    return true;
+}
+
+bool BeatmapReader::ParseNotes(std::string_view line) {
+    const Fields f = Split(line);
+    if (f.count < 4) return Fail(lineNumber_, "a note needs time,kind,lane,index: " + Quote(line));
+    HitObject note;
+    std::optional<int32_t> time = BeatmapNumber::ParseInt(f.field[0]);
+    if (!time) return Fail(lineNumber_, "time " + Quote(f.field[0]) + " is not a whole number of ms");
+    note.Time = *time;
+    const std::string_view kind = f.field[1];
+    if (kind == "point") {
+        note.Type = HitType::point;
+    } else if (kind == "line") {
+        note.Type = HitType::line;
+    } else if (kind == "obstacle") {
+        note.Type = HitType::obstacle;
+    } else {
+        return Fail(lineNumber_, "note kind " + Quote(kind) + " is none of point, line, obstacle");
+    }
+    std::optional<float> lane = BeatmapNumber::ParseFloat(f.field[2]);
+    if (!lane) return Fail(lineNumber_, "lane " + Quote(f.field[2]) + " is not a finite number");
+    note.Lane = *lane;
+    std::optional<int32_t> index = BeatmapNumber::ParseInt(f.field[3]);
+    if (!index) return Fail(lineNumber_, "index " + Quote(f.field[3]) + " is not a whole number");
+    note.Index = *index;
+    if (f.count >= 5) note.Parameters = std::string(f.field[4]);
+    note.isActive = true;
+    if (note.Type == HitType::line && !CheckHoldLine(note)) return false;
+    map_->hitObjects.push_back(std::move(note));
+    return true;
+}
+
+// Follows the hold lines as the driving level will form them: a line note starts a line of its
+// index unless one is open, joins it otherwise, and a joining note with "end" in its parameters
+// closes it (the starting note's parameters do not).
+bool BeatmapReader::CheckHoldLine(const HitObject& note) {
+    auto it = openHoldLines_.find(note.Index);
+    if (it == openHoldLines_.end()) {
+        openHoldLines_.emplace(note.Index, OpenHoldLine{note.Time, note.Lane, lineNumber_});
+        return true;
+    }
+    OpenHoldLine& open = it->second;
+    const int64_t gap = std::abs(int64_t{note.Time} - int64_t{open.time});
+    if (gap > MAX_HOLD_LINE_GAP_MS) {
+        return Fail(lineNumber_, "this note of hold line " + Number(int64_t{note.Index}) + " lies " +
+                                     Number(gap) + " ms from the line's note on line " + Number(open.line) +
+                                     "; at most " + Number(MAX_HOLD_LINE_GAP_MS) +
+                                     " ms may part two notes of a hold line");
+    }
+    const double step = std::abs(double{note.Lane} - double{open.lane});
+    if (step > MAX_HOLD_LINE_LANE_STEP) {
+        return Fail(lineNumber_, "this note of hold line " + Number(int64_t{note.Index}) + " lies " +
+                                     Number(step) + " lanes beside the line's note on line " +
+                                     Number(open.line) + "; at most " + Number(MAX_HOLD_LINE_LANE_STEP) +
+                                     " lanes may part two notes of a hold line");
+    }
+    if (note.HasParameter("end")) {
+        openHoldLines_.erase(it);
+    } else {
+        open = OpenHoldLine{note.Time, note.Lane, lineNumber_};
+    }
+    return true;
+}
+
+bool BeatmapReader::ParseEvents(std::string_view line) {
+    const Fields f = Split(line);
+    if (f.count < 2) return Fail(lineNumber_, "an event needs time,name: " + Quote(line));
+    std::optional<int32_t> time = BeatmapNumber::ParseInt(f.field[0]);
+    if (!time) return Fail(lineNumber_, "time " + Quote(f.field[0]) + " is not a whole number of ms");
+    EventData event;
+    event.Time = *time;
+    event.Name = std::string(f.field[1]);
+    if (f.count >= 3) event.Parameters = std::string(f.field[2]);
+    if (isHitEvent_ && isHitEvent_(event.Name)) {
+        map_->hitEvents.push_back(std::move(event));
+    } else {
+        map_->events.push_back(std::move(event));
+        ++map_->numEvents;
+    }
+    return true;
+}
+
+bool BeatmapReader::ParseTracks(std::string_view line) {
+    const Fields f = Split(line);
+    if (f.count < 2) return Fail(lineNumber_, "a track run needs name,count: " + Quote(line));
+    const std::string_view name = f.field[0];
+    if (name.empty()) return Fail(lineNumber_, "a track run needs a template name: " + Quote(line));
+    if (LeavesTemplateFolder(name)) {
+        return Fail(lineNumber_, "track name " + Quote(name) + " would leave the track template folder");
+    }
+    std::optional<int32_t> count = BeatmapNumber::ParseInt(f.field[1]);
+    if (!count) return Fail(lineNumber_, "count " + Quote(f.field[1]) + " is not a whole number");
+    if (emptyRunLine_ != 0) {
+        engine::Log::Warning("[Beatmap]line " + Number(emptyRunLine_) + ": track run " +
+                             Quote(emptyRunName_) + " has no pieces; passed over");
+        emptyRunLine_ = 0;
+    }
+    if (*count < 1) {
+        emptyRunLine_ = lineNumber_;
+        emptyRunName_ = std::string(name);
+        return true;
+    }
+    map_->tracks.push_back(TrackData{std::string(name), *count});
+    return true;
+}
+
+bool BeatmapReader::CheckComplete() {
+    if (map_->beats.empty()) return Fail(0, "no tempo point in [Beats]");
+    if (map_->hitObjects.empty()) return Fail(0, "no note in [Notes]");
+    if (emptyRunLine_ != 0) {
+        return Fail(emptyRunLine_,
+                    "the last track run " + Quote(emptyRunName_) +
+                        " has no pieces; the last run repeats without end and needs at least one");
+    }
+    if (map_->tracks.empty()) {
+        if (tracksHeaderLine_ == 0) return Fail(0, "no [Tracks] section");
+        return Fail(tracksHeaderLine_, "the [Tracks] section holds no track run");
+    }
+    return true;
+}
+
+bool BeatmapReader::Fail(int64_t line, std::string message) {
+    errorLine_ = line;
+    error_ = std::move(message);
+    std::string text = "[Beatmap]";
+    if (line > 0) text += "line " + Number(line) + ": ";
+    text += error_;
+    text += "; beatmap refused";
+    engine::Log::Error(text);
+    return false;
+}
+
+}  // namespace Music
