@@ -546,6 +546,15 @@ Object* World::Instantiate(const Object& original, Vec3 position, Quat rotation,
 
 // ---------------------------------------------------------------- life cycle
 
+namespace {
+std::vector<Object*> ChildSnapshot(const Object* o) {
+    std::vector<Object*> out;
+    out.reserve(o->children().size());
+    for (auto& c : o->children()) out.push_back(c.get());
+    return out;
+}
+}  // namespace
+
 void World::AwakeTree(Object* o) {
     if (o->destroyed_ || !o->activeInHierarchy()) return;
     for (size_t i = 0; i < o->components_.size(); i++) {
@@ -560,7 +569,8 @@ void World::AwakeTree(Object* o) {
             Guard(c, "OnEnable", [&] { c->OnEnable(); });
         }
     }
-    for (size_t i = 0; i < o->children_.size(); i++) AwakeTree(o->children_[i].get());
+    // A snapshot: a child may move itself elsewhere in its Awake (persistent singletons do).
+    for (Object* ch : ChildSnapshot(o)) AwakeTree(ch);
 }
 
 void World::OnComponentAttached(Component* c) {
@@ -602,7 +612,7 @@ void World::ActivateTree(Object* o) {
             Guard(c, "OnEnable", [&] { c->OnEnable(); });
         }
     }
-    for (size_t i = 0; i < o->children_.size(); i++) ActivateTree(o->children_[i].get());
+    for (Object* ch : ChildSnapshot(o)) ActivateTree(ch);
 }
 
 void World::DeactivateTree(Object* o) {

@@ -36,6 +36,25 @@ TEST_F(Scenes, LoadBuildsEverythingThenAwakesInFileOrder) {
     EXPECT_EQ(second->peer.Get(), g->peer.Get()) << "paths from the file's top level";
 }
 
+class Mover : public Recorder {
+    DG_COMPONENT("Mover")
+public:
+    void Awake() override {
+        Recorder::Awake();
+        gameObject()->transform().SetParent(nullptr);
+    }
+};
+DG_REGISTER_COMPONENT(Mover)
+
+TEST_F(Scenes, ChildThatMovesAwayInAwakeDoesNotCostItsSiblingTheirAwake) {
+    ASSERT_NE(world->LoadSceneFromText(R"({"objects":[{"name":"P","children":[
+        {"name":"A","components":[{"type":"Mover","label":"a"}]},
+        {"name":"B","components":[{"type":"Recorder","label":"b"}]}]}]})",
+                                       "move.json"),
+              nullptr);
+    EXPECT_EQ(Only(".Awake"), (std::vector<std::string>{"a.Awake", "b.Awake"}));
+}
+
 TEST_F(Scenes, LoadErrorsNameTheFileAndFieldAndLeaveNothing) {
     struct Case {
         const char* text;

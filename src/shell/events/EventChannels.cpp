@@ -1,0 +1,16 @@
+#include "shell/events/EventChannels.h"
+
+DG_REGISTER_COMPONENT(BasicEventListener)
+DG_REGISTER_COMPONENT(BoolEventListener)
+DG_REGISTER_COMPONENT(FloatEventListener)
+DG_REGISTER_COMPONENT(IntEventListener)
+DG_REGISTER_COMPONENT(StringEventListener)
+DG_REGISTER_COMPONENT(StringArrayEventListener)
+DG_REGISTER_COMPONENT(TextureEventListener)
+DG_REGISTER_COMPONENT(RectEventListener)
+DG_REGISTER_COMPONENT(AudioClipEventListener)
+
+DG_REGISTER_COMPONENT(BasicEventDispatcher)
+DG_REGISTER_COMPONENT(BoolEventDispatcher)
+DG_REGISTER_COMPONENT(FloatEventDispatcher)
+DG_REGISTER_COMPONENT(AudioClipEventDispatcher)
