@@ -1,0 +1,111 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/World.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+DG_REGISTER_COMPONENT(Camera)
+
+namespace {
+uint32_t NextCameraId() {
+    static uint32_t next = 1;
+    return next++;
+}
+}  // namespace
+
+Camera::Camera() : id_(NextCameraId()) {}
+
+int Camera::pixelWidth() const {
+    if (targetTexture) return targetTexture->Width();
+    RenderSystem* rs = RenderSystem::Get();
+    return rs ? rs->renderer().ScreenWidth() : 1;
+}
+
+int Camera::pixelHeight() const {
+    if (targetTexture) return targetTexture->Height();
+    RenderSystem* rs = RenderSystem::Get();
+    return rs ? rs->renderer().ScreenHeight() : 1;
+}
+
+float Camera::aspect() const { return ToCameraData().AspectFor(pixelWidth(), pixelHeight()); }
+
+CameraData Camera::ToCameraData() const {
+    CameraData d;
+    d.id = id_;
+    d.position = gameObject() ? transform().position() : Vec3{};
+    d.rotation = gameObject() ? transform().rotation() : Quat{};
+    d.fieldOfView = fieldOfView;
+    d.nearClip = nearClipPlane;
+    d.farClip = farClipPlane;
+    d.orthographic = orthographic;
+    d.orthographicSize = orthographicSize;
+    d.aspect = aspect_;
+    d.worldToCamera = worldToCamera_;
+    d.projection = projection_;
+    d.target = targetTexture;
+    d.clearFlags = clearFlags;
+    d.backgroundColor = backgroundColor;
+    d.cullingMask = cullingMask;
+    return d;
+}
+
+Mat4 Camera::worldToCameraMatrix() const { return ToCameraData().WorldToCameraMatrix(); }
+
+Mat4 Camera::projectionMatrix() const { return ToCameraData().ProjectionMatrix(aspect()); }
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    return ToCameraData().WorldToViewportPoint(world, aspect());
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    Vec3 v = WorldToViewportPoint(world);
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+void Camera::Render() {
+    RenderSystem* rs = RenderSystem::Get();
+    if (!rs || !gameObject()) return;
+    Renderer& r = rs->renderer();
+    std::vector<ImageEffect*> effects;
+    for (const auto& c : gameObject()->components())
+        if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && c->isActiveAndEnabled()) effects.push_back(e);
+
+    Camera* outer = current_;
+    current_ = this;
+    CameraData d = ToCameraData();
+    if (effects.empty()) {
+        r.RenderCamera(d);
+    } else {
+        // Draw into a temporary image and let each effect carry it one step on; the
+        // last one writes the camera's real target.
+        int w = pixelWidth(), h = pixelHeight();
+        d.aspect = d.AspectFor(w, h);
+        auto source = r.Temporaries().Get(w, h, true);
+        d.target = source;
+        r.RenderCamera(d);
+        for (size_t i = 0; i < effects.size(); i++) {
+            bool last = i + 1 == effects.size();
+            std::shared_ptr<RenderTexture> dest = last ? targetTexture : r.Temporaries().Get(w, h, false);
+            effects[i]->OnRenderImage(r, source, dest);
+            r.Temporaries().Release(source);
+            source = dest;
+        }
+    }
+    current_ = outer;
+}
+
+Camera* Camera::main() {
+    World* w = World::Get();
+    if (!w) return nullptr;
+    Camera* found = nullptr;
+    w->ForEachComponent(false, [&](Component* c) {
+        if (found || !c->enabled()) return;
+        auto* cam = dynamic_cast<Camera*>(c);
+        if (cam && cam->gameObject()->CompareTag("MainCamera")) found = cam;
+    });
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+// The renderer, as the frame loop and the scene walk see it. Each frame:
+//
+//   BeginFrame();
+//   Submit(item) for every mesh renderer and particle effect;
+//   RenderCamera(camera) for every camera, in camera order;
+//   EndFrame();            // then the window presents
+//
+// A camera draws the submitted items on layers in its mask: opaque queues first,
+// sorted by queue and sorting order, then the skybox (when the camera clears with
+// it), then the transparent queues far to near. Just before a camera draws an item it
+// calls the item's onWillRender, which may itself render another camera (a mirror
+// rendering its reflection camera into the image its floor shows).
+//
+// This base holds everything but the drawing: the submission list, sorting, layer
+// masks, the winding choice, globals, skybox, temporary images and the counts. The
+// GL backend draws; the null backend (headless runs, tests) keeps the same books and
+// draws nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/CameraData.h"
+#include "engine/render/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexturePool.h"
+#include "engine/render/ShaderProperties.h"
+
+namespace engine {
+
+class Window;
+
+struct DrawItem {
+    std::shared_ptr<const Mesh> mesh;
+    int submesh = 0;
+    std::shared_ptr<const Material> material;
+    Mat4 model;
+    int layer = 0;
+    int sortingOrder = 0;  // within a queue, lower first
+    std::function<void(const CameraData&)> onWillRender;
+};
+
+struct RenderStats {
+    int submitted = 0;
+    int views = 0;
+    int drawCalls = 0;     // one per item and shader pass
+    int flippedDraws = 0;  // drawn with counter-clockwise front faces
+    int skipped = 0;       // invalid mesh, missing shader or submesh
+    int skyboxDraws = 0;
+    int fullScreenPasses = 0;
+    int readBacks = 0;
+    uint64_t triangles = 0;
+};
+
+class Renderer {
+public:
+    // The GL renderer for a window, the null renderer for none.
+    static std::unique_ptr<Renderer> Create(Window* window);
+    virtual ~Renderer() = default;
+
+    // False for the null backend.
+    virtual bool DrawsPixels() const = 0;
+
+    // The screen's size; the GL backend follows its window by itself.
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
+
+    void BeginFrame();
+    void Submit(DrawItem item);
+    void RenderCamera(const CameraData& camera);
+    // Draws source over the whole of dest (null: the screen) with one pass of the
+    // material; the source is bound as "_Texture" with its size in "_Texture_TexelSize"
+    // (1/w, 1/h, w, h). The material itself is left unchanged.
+    void Blit(const std::shared_ptr<Texture>& source, const std::shared_ptr<RenderTexture>& dest,
+              const Material& material, int pass = 0);
+    // Reads a render image, or the screen's frame before it is presented (null source).
+    bool ReadPixels(const std::shared_ptr<RenderTexture>& source, Image& out);
+    void EndFrame();
+
+    // Mirror renders: front faces become counter-clockwise for everything drawn until
+    // it is switched off again.
+    void SetInvertCulling(bool on) { invertCulling_ = on; }
+    bool InvertCulling() const { return invertCulling_; }
+
+    ShaderProperties& Globals() { return globals_; }
+    const ShaderProperties& Globals() const { return globals_; }
+
+    void SetSkybox(std::shared_ptr<Material> m) { skybox_ = std::move(m); }
+    const std::shared_ptr<Material>& Skybox() const { return skybox_; }
+
+    RenderTexturePool& Temporaries() { return temporaries_; }
+
+    const RenderStats& FrameStats() const { return stats_; }
+    uint64_t FrameCount() const { return frames_; }
+
+    // The winding rule, in one place. Front faces wind clockwise as seen by the camera;
+    // a model matrix that mirrors (negative determinant, as a scale of (1, 1, -1))
+    // reverses the winding of what it draws, and so does inverted culling, so the draw
+    // must take counter-clockwise faces as front when exactly one of the two holds.
+    static bool FrontFacesCounterClockwise(const Mat4& model, bool invertCulling) {
+        return (model.Determinant() < 0) != invertCulling;
+    }
+
+protected:
+    struct ViewState {
+        const CameraData* camera = nullptr;
+        RenderTexture* target = nullptr;  // null: the screen
+        int width = 0, height = 0;
+        Mat4 view, projection, viewProjection;
+        Vec3 eye;
+    };
+    struct DrawCall {
+        const Mesh* mesh;
+        int submesh;
+        const Material* material;
+        int pass;
+        Mat4 model;
+        bool counterClockwise;
+    };
+
+    virtual void BeginFrameImpl() {}
+    virtual void BeginViewImpl(const ViewState& view) = 0;
+    virtual void DrawImpl(const ViewState& view, const DrawCall& call) = 0;
+    virtual void DrawSkyboxImpl(const ViewState& view, const Material& skybox) = 0;
+    virtual void EndViewImpl(const ViewState& view) {}
+    virtual void BlitImpl(const std::shared_ptr<Texture>& source, RenderTexture* dest,
+                          const Material& material, int pass) = 0;
+    virtual bool ReadPixelsImpl(RenderTexture* source, Image& out) = 0;
+    virtual void EndFrameImpl() {}
+
+    int screenW_ = 540, screenH_ = 960;
+
+private:
+    bool Drawable(const DrawItem& item);
+
+    std::vector<DrawItem> items_;
+    ShaderProperties globals_;
+    std::shared_ptr<Material> skybox_;
+    RenderTexturePool temporaries_;
+    bool invertCulling_ = false;
+    RenderStats stats_;
+    uint64_t frames_ = 0;
+    std::unordered_set<const void*> reported_;  // meshes and materials already logged as unusable
+};
+
+}  // namespace engine
