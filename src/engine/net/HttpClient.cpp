@@ -1,0 +1,323 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The characters HTTP allows in a method or a header name.
+bool IsToken(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// A header value may not break the request apart.
+bool IsHeaderValue(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Empty when the address is one we may send to.
+std::string CheckUrl(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return "out of memory";
+    std::string failure;
+    CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
+    if (rc != CURLUE_OK) {
+        failure = std::string("Invalid URL: ") + curl_url_strerror(rc);
+    } else {
+        char* scheme = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
+            failure = "Invalid URL: no scheme";
+        } else {
+            std::string s(scheme);
+            if (!SameName(s, "http") && !SameName(s, "https")) failure = "Unsupported URL scheme: " + s;
+        }
+        curl_free(scheme);
+    }
+    curl_url_cleanup(u);
+    return failure;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+    RequestId id = 0;
+    HttpRequest request;
+    HttpResponse response;
+    Callback done;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::FILE* file = nullptr;
+    bool fileOpened = false;  // we created or truncated request.downloadPath
+    bool tooLarge = false;
+    std::string statusLine;  // of the last answer
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURLM* multi = nullptr;  // set while the easy handle is added to it
+
+    ~Transfer() { Release(); }
+
+    // Frees the curl handles and closes the file; false when closing the file failed.
+    bool Release() {
+        if (easy && multi) curl_multi_remove_handle(multi, easy);
+        multi = nullptr;
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        curl_slist_free_all(headers);
+        headers = nullptr;
+        bool closed = true;
+        if (file) closed = std::fclose(file) == 0;
+        file = nullptr;
+        return closed;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        std::string_view line = Trim(std::string_view(data, size * count));
+        if (line.starts_with("HTTP/")) {
+            // A new answer (after a redirect or a 100 Continue): keep only the last one's.
+            t->response.headers.clear();
+            t->statusLine = std::string(line);
+        } else if (size_t colon = line.find(':'); colon != line.npos && colon > 0) {
+            t->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                             std::string(Trim(line.substr(colon + 1))));
+        }
+        return size * count;
+    }
+
+    static size_t OnData(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        if (t->file) return std::fwrite(data, 1, n, t->file);
+        if (n > t->request.maxBufferBytes - t->response.body.size()) {
+            t->tooLarge = true;
+            return 0;  // aborts the transfer
+        }
+        t->response.body.append(data, n);
+        return n;
+    }
+};
+
+HttpClient::HttpClient() : HttpClient(Options{}) {}
+
+HttpClient::HttpClient(const Options& options) : options_(options) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    while (!transfers_.empty()) Cancel(transfers_.begin()->first);
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+HttpClient& HttpClient::Shared() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
+    auto t = std::make_unique<Transfer>();
+    t->id = nextId_++;
+    t->request = std::move(request);
+    t->done = std::move(done);
+    const HttpRequest& r = t->request;
+
+    std::string failure = CheckUrl(r.url);
+    if (failure.empty() && !IsToken(r.method)) failure = "Invalid method";
+    for (const auto& [name, value] : r.headers) {
+        if (failure.empty() && (!IsToken(name) || !IsHeaderValue(value))) failure = "Invalid header " + name;
+    }
+    if (failure.empty() && !multi_) failure = "HTTP client not initialised";
+    if (failure.empty()) {
+        t->easy = curl_easy_init();
+        if (!t->easy) failure = "out of memory";
+    }
+
+    if (failure.empty()) {
+        CURL* e = t->easy;
+        bool ok = true;
+        auto set = [&](CURLcode c) { ok = ok && c == CURLE_OK; };
+        set(curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()));
+        set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
+        set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L));
+        set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
+        set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+        set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+        set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long(options_.connectTimeoutSeconds)));
+        set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options_.stallBytesPerSecond));
+        set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(options_.stallSeconds)));
+        if (r.timeoutSeconds > 0) set(curl_easy_setopt(e, CURLOPT_TIMEOUT, long(r.timeoutSeconds)));
+        set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer));
+        set(curl_easy_setopt(e, CURLOPT_PRIVATE, t.get()));
+        set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
+        set(curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get()));
+        set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnData));
+        set(curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()));
+
+        // The method, and the body when there is one. curl would add a form content
+        // type to any upload and an "Expect" handshake to large ones; neither is wanted.
+        bool upload = !r.body.empty() || r.method == "POST";
+        bool hasContentType = false, hasExpect = false;
+        for (const auto& [name, value] : r.headers) {
+            hasContentType = hasContentType || SameName(name, "Content-Type");
+            hasExpect = hasExpect || SameName(name, "Expect");
+        }
+        if (upload) {
+            set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size())));
+            set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data()));
+            if (r.method != "POST") set(curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str()));
+        } else if (r.method == "GET") {
+            set(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
+        } else if (r.method == "HEAD") {
+            set(curl_easy_setopt(e, CURLOPT_NOBODY, 1L));
+        } else {
+            set(curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str()));
+        }
+
+        auto add = [&](const std::string& line) {
+            curl_slist* next = curl_slist_append(t->headers, line.c_str());
+            if (next) {
+                t->headers = next;
+            } else {
+                ok = false;
+            }
+        };
+        for (const auto& [name, value] : r.headers) add(value.empty() ? name + ";" : name + ": " + value);
+        if (upload && !hasContentType) add("Content-Type:");
+        if (!hasExpect) add("Expect:");
+        set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers));
+        if (!ok) failure = "could not set up the request";
+    }
+
+    if (failure.empty() && !r.downloadPath.empty()) {
+        t->file = std::fopen(r.downloadPath.c_str(), "wb");
+        if (t->file) {
+            t->fileOpened = true;
+        } else {
+            failure = "Cannot open " + r.downloadPath + " for writing";
+        }
+    }
+    if (failure.empty()) {
+        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) == CURLM_OK) {
+            t->multi = static_cast<CURLM*>(multi_);
+        } else {
+            failure = "could not start the request";
+        }
+    }
+
+    RequestId id = t->id;
+    if (!failure.empty()) {
+        t->Release();
+        if (t->fileOpened) std::remove(t->request.downloadPath.c_str());
+        t->fileOpened = false;
+        t->response.networkError = true;
+        t->response.error = failure;
+        finished_.push_back(id);
+    }
+    transfers_.emplace(id, std::move(t));
+    return id;
+}
+
+void HttpClient::Finish(Transfer& t, int curlResult) {
+    long code = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    bool fileFailed = !t.Release();
+
+    HttpResponse& r = t.response;
+    r.code = code;
+    if (curlResult != CURLE_OK) {
+        r.networkError = true;
+        if (t.tooLarge) {
+            r.error = "Reply larger than " + std::to_string(t.request.maxBufferBytes) + " bytes";
+        } else if (t.errorBuffer[0] != '\0') {
+            r.error = t.errorBuffer;
+        } else {
+            r.error = curl_easy_strerror(CURLcode(curlResult));
+        }
+    } else if (fileFailed) {
+        r.networkError = true;
+        r.error = "Writing " + t.request.downloadPath + " failed";
+    } else if (code >= 400) {
+        r.httpError = true;
+        r.error = t.statusLine.empty() ? "HTTP " + std::to_string(code) : t.statusLine;
+    }
+    if (!r.Succeeded() && t.fileOpened) {
+        std::remove(t.request.downloadPath.c_str());
+        t.fileOpened = false;
+    }
+}
+
+bool HttpClient::Cancel(RequestId id) {
+    auto it = transfers_.find(id);
+    if (it == transfers_.end()) return false;
+    Transfer& t = *it->second;
+    t.Release();
+    if (t.fileOpened) std::remove(t.request.downloadPath.c_str());
+    transfers_.erase(it);
+    return true;
+}
+
+void HttpClient::Poll() {
+    if (polling_ || !multi_) return;
+    polling_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{polling_};
+
+    auto* multi = static_cast<CURLM*>(multi_);
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        CURLcode result = msg->data.result;
+        if (!t) continue;
+        Finish(*t, result);
+        finished_.push_back(t->id);
+    }
+
+    // Requests that callbacks send or cancel from here on are seen by the next Poll.
+    std::vector<RequestId> ready = std::move(finished_);
+    finished_.clear();
+    for (RequestId id : ready) {
+        auto it = transfers_.find(id);
+        if (it == transfers_.end()) continue;  // cancelled meanwhile
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        transfers_.erase(it);
+        if (t->done) t->done(t->response);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,432 @@
+// HttpClient against fake servers on the loopback address, started inside the test.
+// The Debian cpp-httplib library is built with these options; the header must agree.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#ifndef CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#endif
+#ifndef CPPHTTPLIB_BROTLI_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
+#endif
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "engine/net/HttpClient.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A port nothing listens on.
+int FreePort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+struct Seen {
+    std::string method;
+    std::string body;
+    httplib::Headers headers;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "dg_http_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+
+        auto echo = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            seen_ = {req.method, req.body, req.headers};
+            res.set_header("X-Reply", "yes");
+            res.set_content("ok", "text/plain");
+        };
+        server_.Get("/echo", echo);
+        server_.Post("/echo", echo);
+        server_.Put("/echo", echo);
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("nope", "text/plain");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            WaitForRelease();
+            res.set_content("late", "text/plain");
+        });
+        // Headers, ten bytes of a thousand, then nothing.
+        server_.Get("/partial", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "application/octet-stream",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) sink.write("0123456789", 10);
+                                         if (offset > 0) WaitForRelease();
+                                         return !released_.load();
+                                     });
+        });
+        // Headers, then nothing.
+        server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "application/octet-stream",
+                                     [this](size_t, size_t, httplib::DataSink&) {
+                                         WaitForRelease();
+                                         return false;
+                                     });
+        });
+        server_.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(FileBody(), "application/octet-stream");
+        });
+        server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1/secret");
+        });
+        Start(server_, serverThread_, port_);
+    }
+
+    void TearDown() override {
+        released_ = true;
+        server_.stop();
+        if (serverThread_.joinable()) serverThread_.join();
+        fs::remove_all(dir_);
+    }
+
+    template <class S>
+    static void Start(S& server, std::thread& thread, int& port) {
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        thread = std::thread([&server] { server.listen_after_bind(); });
+        auto until = Clock::now() + std::chrono::seconds(5);
+        while (!server.is_running() && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(server.is_running());
+    }
+
+    void WaitForRelease() {
+        auto until = Clock::now() + std::chrono::seconds(10);
+        while (!released_ && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    static std::string FileBody() {
+        std::string s;
+        for (int i = 0; i < 100000; ++i) s += char('a' + i % 26);
+        return s;
+    }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    // Sends and polls, as the frame loop would, until the callback has run.
+    HttpResponse Run(HttpClient& client, HttpRequest request, double seconds = 10) {
+        std::optional<HttpResponse> got;
+        client.Send(std::move(request), [&](const HttpResponse& r) { got = r; });
+        auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!got && Clock::now() < until) {
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(got) << "no completion";
+        return got.value_or(HttpResponse{});
+    }
+
+    Seen LastSeen() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return seen_;
+    }
+
+    fs::path dir_;
+    httplib::Server server_;
+    std::thread serverThread_;
+    int port_ = 0;
+    std::atomic<bool> released_{false};
+    std::mutex mutex_;
+    Seen seen_;
+};
+
+TEST_F(HttpClientTest, SendsMethodHeadersAndBody) {
+    struct Case {
+        const char* name;
+        std::string method;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string body;
+        std::string expectContentType;  // "" = none must arrive
+    };
+    std::vector<Case> cases = {
+        {"get", "GET", {{"X-Token", "abc"}}, "", ""},
+        {"post json", "POST", {{"Content-Type", "application/json"}}, "{\"a\":1}", "application/json"},
+        {"post without body", "POST", {}, "", ""},
+        {"put", "PUT", {}, "raw bytes", ""},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        HttpRequest req;
+        req.method = c.method;
+        req.url = Url("/echo");
+        req.headers = c.headers;
+        req.body = c.body;
+        req.timeoutSeconds = 5;
+        HttpResponse res = Run(client, req);
+        EXPECT_TRUE(res.Succeeded()) << c.name << ": " << res.error;
+        EXPECT_EQ(res.code, 200) << c.name;
+        EXPECT_EQ(res.body, "ok") << c.name;
+        ASSERT_NE(res.Header("x-reply"), nullptr) << c.name;
+        EXPECT_EQ(*res.Header("X-REPLY"), "yes") << c.name;
+
+        Seen seen = LastSeen();
+        EXPECT_EQ(seen.method, c.method) << c.name;
+        EXPECT_EQ(seen.body, c.body) << c.name;
+        for (const auto& [name, value] : c.headers) {
+            auto it = seen.headers.find(name);
+            ASSERT_NE(it, seen.headers.end()) << c.name << ": header " << name << " did not arrive";
+            EXPECT_EQ(it->second, value) << c.name;
+        }
+        auto type = seen.headers.find("Content-Type");
+        EXPECT_EQ(type == seen.headers.end() ? "" : type->second, c.expectContentType) << c.name;
+        EXPECT_EQ(seen.headers.count("Expect"), 0u) << c.name;
+    }
+}
+
+// The request exactly as it arrives on the wire, from a one-shot raw listener (the fake
+// server's parser drops empty header values).
+std::string RawRequest(HttpClient& client, HttpRequest req) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listener, 1);
+    socklen_t len = sizeof a;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    std::string raw;
+    std::thread server([&] {
+        int c = accept(listener, nullptr, nullptr);
+        char buf[4096];
+        while (raw.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            raw.append(buf, size_t(n));
+        }
+        const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        send(c, reply, sizeof reply - 1, 0);
+        close(c);
+    });
+    req.url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+    bool done = false;
+    client.Send(req, [&](const HttpResponse&) { done = true; });
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (!done && Clock::now() < until) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    server.join();
+    close(listener);
+    return raw;
+}
+
+TEST_F(HttpClientTest, AnEmptyHeaderValueIsSentEmpty) {
+    HttpClient client;
+    HttpRequest req;
+    req.method = "POST";
+    req.SetHeader("X-Token", "stale");
+    req.SetHeader("x-token", "");  // replaces, whatever the case
+    std::string raw = RawRequest(client, req);
+    EXPECT_NE(raw.find("\r\nx-token:\r\n"), std::string::npos) << raw;
+    EXPECT_EQ(raw.find("stale"), std::string::npos) << raw;
+    EXPECT_EQ(raw.find("Content-Type"), std::string::npos) << raw;  // no body, no type
+}
+
+TEST_F(HttpClientTest, FailuresAreReportedNotThrown) {
+    struct Case {
+        const char* name;
+        std::string url;
+        bool networkError;
+        long code;
+        const char* error;
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers = {};
+        size_t maxBuffer = size_t(64) << 20;
+    };
+    std::vector<Case> cases = {
+        {"not found", Url("/missing"), false, 404, "404", "nope"},
+        {"ftp", "ftp://127.0.0.1/x", true, 0, "Unsupported URL scheme: ftp", ""},
+        {"file", "file:///etc/passwd", true, 0, "Unsupported URL scheme: file", ""},
+        {"no scheme", "127.0.0.1/x", true, 0, "Invalid URL", ""},
+        {"empty", "", true, 0, "Invalid URL", ""},
+        {"redirect to ftp", Url("/to-ftp"), true, 302, "ftp", ""},
+        {"nothing listening", "http://127.0.0.1:" + std::to_string(FreePort()) + "/", true, 0, "onnect", ""},
+        {"reply too large", Url("/file"), true, 200, "larger than 1000 bytes", "", {}, 1000},
+        {"header injection", Url("/echo"), true, 0, "Invalid header", "", {{"X-A", "b\r\nX-Evil: 1"}}},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        HttpRequest req;
+        req.url = c.url;
+        req.headers = c.headers;
+        req.maxBufferBytes = c.maxBuffer;
+        req.timeoutSeconds = 5;
+        HttpResponse res = Run(client, req);
+        EXPECT_EQ(res.networkError, c.networkError) << c.name << ": " << res.error;
+        EXPECT_EQ(res.httpError, !c.networkError) << c.name;
+        EXPECT_EQ(res.code, c.code) << c.name;
+        EXPECT_NE(res.error.find(c.error), std::string::npos) << c.name << ": " << res.error;
+        if (!c.networkError) {
+            EXPECT_EQ(res.body, c.body) << c.name;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, CallbacksRunOnlyFromPoll) {
+    HttpClient client;
+    bool called = false;
+    HttpRequest req;
+    req.url = "ftp://127.0.0.1/";
+    client.Send(req, [&](const HttpResponse&) { called = true; });
+    EXPECT_FALSE(called);  // refused at once, but reported by the next Poll
+    client.Poll();
+    EXPECT_TRUE(called);
+
+    // A callback may send the next request.
+    std::optional<HttpResponse> second;
+    HttpRequest first;
+    first.url = Url("/missing");
+    client.Send(first, [&](const HttpResponse&) {
+        HttpRequest next;
+        next.url = Url("/echo");
+        client.Send(next, [&](const HttpResponse& r) { second = r; });
+    });
+    auto until = Clock::now() + std::chrono::seconds(10);
+    while (!second && Clock::now() < until) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->body, "ok");
+    EXPECT_EQ(client.PendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, TimeOutInWholeSeconds) {
+    HttpClient client;
+    HttpRequest req;
+    req.url = Url("/slow");
+    req.timeoutSeconds = 1;
+    auto start = Clock::now();
+    HttpResponse res = Run(client, req);
+    EXPECT_TRUE(res.networkError);
+    EXPECT_NE(res.error.find("timed out"), std::string::npos) << res.error;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(HttpClientTest, AStalledReplyIsAbortedWithoutAnOverallTimeOut) {
+    HttpClient::Options options;
+    options.stallSeconds = 1;
+    HttpClient client(options);
+    HttpRequest req;
+    req.url = Url("/hang");  // no timeoutSeconds
+    auto start = Clock::now();
+    HttpResponse res = Run(client, req);
+    EXPECT_TRUE(res.networkError);
+    EXPECT_NE(res.error.find("too slow"), std::string::npos) << res.error;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientTest, DownloadsToAFileAndRemovesItOnFailure) {
+    HttpClient client;
+    std::string path = (dir_ / "tmp.db").string();
+    HttpRequest req;
+    req.url = Url("/file");
+    req.downloadPath = path;
+    HttpResponse res = Run(client, req);
+    EXPECT_TRUE(res.Succeeded()) << res.error;
+    EXPECT_TRUE(res.body.empty());
+    EXPECT_EQ(ReadFile(path), FileBody());
+
+    req.url = Url("/missing");
+    res = Run(client, req);
+    EXPECT_TRUE(res.httpError);
+    EXPECT_FALSE(fs::exists(path));
+
+    // A request refused before it started leaves an existing file alone.
+    std::ofstream(path) << "keep";
+    req.url = "ftp://127.0.0.1/x";
+    res = Run(client, req);
+    EXPECT_TRUE(res.networkError);
+    EXPECT_EQ(ReadFile(path), "keep");
+
+    req.url = Url("/file");
+    req.downloadPath = (dir_ / "no-such-folder" / "x").string();
+    res = Run(client, req);
+    EXPECT_TRUE(res.networkError);
+    EXPECT_NE(res.error.find("Cannot open"), std::string::npos) << res.error;
+}
+
+TEST_F(HttpClientTest, CancelDropsTheRequestAndItsFile) {
+    HttpClient client;
+    bool called = false;
+    std::string path = (dir_ / "partial").string();
+    HttpRequest req;
+    req.url = Url("/partial");
+    req.downloadPath = path;
+    HttpClient::RequestId id = client.Send(req, [&](const HttpResponse&) { called = true; });
+    for (int i = 0; i < 100; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(fs::exists(path));  // under way
+    EXPECT_TRUE(client.Cancel(id));
+    EXPECT_FALSE(client.Cancel(id));
+    EXPECT_FALSE(fs::exists(path));
+    for (int i = 0; i < 50; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(called);
+    EXPECT_EQ(client.PendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, CertificatesAreChecked) {
+    std::string fixtures = std::string(DG_TEST_FIXTURES) + "/data/";
+    httplib::SSLServer tls((fixtures + "selfsigned.crt").c_str(), (fixtures + "selfsigned.key").c_str());
+    ASSERT_TRUE(tls.is_valid());
+    tls.Get("/",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    std::thread thread;
+    int port = 0;
+    Start(tls, thread, port);
+
+    HttpClient client;
+    HttpRequest req;
+    req.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    req.timeoutSeconds = 5;
+    HttpResponse res = Run(client, req);
+    tls.stop();
+    thread.join();
+    EXPECT_TRUE(res.networkError);
+    EXPECT_NE(res.error.find("certificate"), std::string::npos) << res.error;
+    EXPECT_TRUE(res.body.empty());
+}
+
+}  // namespace
+}  // namespace engine
