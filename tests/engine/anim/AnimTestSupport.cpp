@@ -1,0 +1,3 @@
+#include "AnimTestSupport.h"
+
+DG_REGISTER_COMPONENT(animtest::AnimTarget)
