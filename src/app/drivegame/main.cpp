@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
 
@@ -36,7 +37,8 @@ bool Parse(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--headless")
+            o.headless = true;
         else if (a == "--frames") {
             if (!next(v)) return false;
             auto r = std::from_chars(v.data(), v.data() + v.size(), o.frames);
@@ -66,15 +68,14 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) engine::Folders::SetPersistentData(opt.dataDir);
     engine::Log::OpenFile(engine::Folders::PersistentData());
     engine::Preferences::OpenShared(engine::Folders::PersistentData() + "/" + engine::Preferences::kFileName);
-    std::unique_ptr<engine::Clock> clock;
-    if (opt.headless) clock = std::make_unique<engine::ManualClock>(1.0 / 60.0);
-    else clock = std::make_unique<engine::RealClock>();
-    engine::World world(std::move(clock));
+    engine::PlatformConfig pc;
+    pc.headless = opt.headless;
+    engine::Platform platform(pc);
+    engine::World& world = platform.world();
     if (!opt.scene.empty() && !world.LoadScene(opt.scene)) {
         engine::Log::Error("[drivegame] could not load scene " + opt.scene);
         return 1;
     }
-    world.Run(opt.frames);
-    world.SendApplicationQuit();
+    platform.Run(opt.frames);
     return 0;
 }

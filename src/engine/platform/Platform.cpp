@@ -1,0 +1,113 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/VirtualAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+Platform::Platform(const PlatformConfig& config) : config_(config) {
+    current_ = this;
+    std::unique_ptr<Clock> clock;
+    if (config.headless) {
+        auto mc = std::make_unique<ManualClock>(config.headlessStep);
+        manualClock_ = mc.get();
+        clock = std::move(mc);
+    } else {
+        clock = std::make_unique<RealClock>();
+    }
+    world_ = std::make_unique<World>(std::move(clock));
+
+    if (!config.headless) {
+        WindowConfig wc;
+        wc.title = config.title;
+        wc.width = config.width;
+        wc.height = config.height;
+        wc.hidden = config.hiddenWindow;
+        std::string err;
+        window_ = Window::Create(wc, &err);
+        if (!window_) Log::Error("[Platform] no window (" + err + "); running without one");
+    }
+    if (window_)
+        renderer_ = std::make_unique<GLRenderer>(*window_);
+    else
+        renderer_ = std::make_unique<NullRenderer>();
+    renderSystem_ = std::make_unique<RenderSystem>(*world_, *renderer_, window_.get());
+
+    audio_ = AudioSystem::Create(config.headless);
+    AudioSystem::SetInstance(audio_.get());
+
+    input_ = std::make_unique<InputSystem>();
+    if (window_) {
+        input_->SetScreenSize(window_->Width(), window_->Height(), config.width, config.height);
+        window_->SetRawEventHandler([this](const SDL_Event& e) { input_->ProcessEvent(e); });
+    } else {
+        input_->SetScreenSize(config.width, config.height);
+    }
+    // The SDL pump runs before the input system applies its queue.
+    world_->onPollInput.Add([this] { PumpEvents(); });
+    input_->Attach(*world_);
+    world_->onAsyncStep.Add([this] {
+        HttpClient::Shared().Poll();
+        if (auto* dev = audio_->ManualDevice()) dev->AdvanceSeconds(Time::unscaledDeltaTime());
+        audio_->Update();
+    });
+}
+
+Platform::~Platform() {
+    world_->SendApplicationQuit();
+    input_->Detach();
+    renderSystem_.reset();
+    world_.reset();
+    AudioSystem::SetInstance(nullptr);
+    audio_.reset();
+    input_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+void Platform::PumpEvents() {
+    if (!window_) return;
+    for (const WindowEvent& e : window_->PollEvents()) {
+        switch (e.type) {
+            case WindowEvent::Type::Resized:
+                input_->SetScreenSize(e.width, e.height);
+                break;
+            case WindowEvent::Type::FocusLost:
+                world_->SendApplicationFocus(false);
+                break;
+            case WindowEvent::Type::FocusGained:
+                world_->SendApplicationFocus(true);
+                break;
+            case WindowEvent::Type::Minimized:
+                if (!paused_) {
+                    paused_ = true;
+                    world_->SendApplicationPause(true);
+                }
+                break;
+            case WindowEvent::Type::Restored:
+                if (paused_) {
+                    paused_ = false;
+                    world_->SendApplicationPause(false);
+                }
+                break;
+            case WindowEvent::Type::CloseRequested:
+                world_->Quit();
+                break;
+        }
+    }
+}
+
+void Platform::Tick() { world_->Tick(); }
+
+void Platform::Run(int64_t maxFrames) { world_->Run(maxFrames); }
+
+}  // namespace engine

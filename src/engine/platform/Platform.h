@@ -1,0 +1,65 @@
+#pragma once
+// Puts the engine's services around one world: the window and the GL renderer (or
+// the null renderer headless), the audio device (the virtual one headless, advanced
+// in step with the manual clock), the input system, and the HTTP client.
+//
+// Per frame: SDL events are pumped first (window events become application pause,
+// focus and quit notifications; the rest go to the input system), then the world's
+// frame runs; web requests and audio bookkeeping run in its asynchronous step.
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AudioSystem;
+class InputSystem;
+class RenderSystem;
+class Renderer;
+class Window;
+
+struct PlatformConfig {
+    bool headless = false;
+    bool hiddenWindow = false;
+    int width = 540;
+    int height = 960;
+    std::string title = "drivegame";
+    double headlessStep = 1.0 / 60.0;
+};
+
+class Platform {
+public:
+    explicit Platform(const PlatformConfig& config);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    static Platform* Get() { return current_; }
+    World& world() { return *world_; }
+    bool headless() const { return config_.headless; }
+    Window* window() { return window_.get(); }
+    Renderer& renderer() { return *renderer_; }
+    AudioSystem& audio() { return *audio_; }
+    InputSystem& input() { return *input_; }
+    ManualClock* manualClock() { return manualClock_; }
+
+    // Runs frames until quit or maxFrames (0: no limit).
+    void Run(int64_t maxFrames = 0);
+    void Tick();
+
+private:
+    void PumpEvents();
+    PlatformConfig config_;
+    ManualClock* manualClock_ = nullptr;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<RenderSystem> renderSystem_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<InputSystem> input_;
+    bool paused_ = false;
+    static inline Platform* current_ = nullptr;
+};
+
+}  // namespace engine
