@@ -1,0 +1,44 @@
+#pragma once
+// The level that the flow controller drives: it is created with its scene, initialised
+// (Init, then BeginLevel), stepped every frame while the flow state is RUN, asked for a win
+// or a loss, and ended (EndLevel) before its scene is unloaded.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+class Game;
+
+namespace Base {
+
+class Level : public engine::Component {
+public:
+    // Creation step: notes whether the level being played was already completed; a level
+    // scene started on its own makes the application object it needs.
+    void Awake() override;
+
+    virtual void Init(Game* game);
+    // isRefresh: the same level is reloaded (a retry).
+    virtual void BeginLevel(bool isRefresh) {}
+    virtual void EndLevel(bool isRefresh) {}
+    virtual void UpdateLevel(float dt) {}
+    virtual void FixedUpdateLevel(float dt) {}
+    virtual void LateUpdateLevel(float dt) {}
+    // After the flow controller saved the level as completed for a forced win.
+    virtual void NotifyForceWin(bool showInterstitial) {}
+    // Frees what the level no longer needs; run before a result is reported.
+    virtual void Cleanup() {}
+
+    bool HasPlayed() const { return hasPlayed; }
+    Game* GetGame() const;
+    // Counted pauses of the flow controller.
+    void PauseGame();
+    void ResumeGame();
+    // Haptic pattern, Cleanup(), then the result to the flow controller.
+    void SetWin();
+    void SetLose();
+
+protected:
+    engine::Ref<Game> game;
+    bool hasPlayed = false;
+};
+
+}  // namespace Base

@@ -1,0 +1,471 @@
+#include "gameplay/music/Level.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "gameplay/music/BeatmapReader.h"
+#include "screens/hud/HUDView.h"
+#include "services/analytics/TrackingManager.h"
+#include "shell/app/GameApplication.h"
+#include "shell/game/Game.h"
+#include "shell/sound/SoundSystem.h"
+
+DG_REGISTER_COMPONENT(Music::Level)
+
+namespace Music {
+
+namespace {
+constexpr const char* TAG = "[Music.Level] ";
+}
+
+void Level::Awake() {
+    LevelGeneric::Awake();
+    soundEffectMaps.clear();
+    ClearDrift();
+    map = Beatmap();
+    numEvents = 0;
+    hasStarted = false;
+}
+
+double Level::DspNow() const {
+    engine::AudioSystem* audio = engine::AudioSystem::Instance();
+    return audio ? audio->DspTime() : 0.0;
+}
+
+void Level::ClearDrift() {
+    audioDeltaOffsets.fill(0.0);
+    audioDeltaOffsetTotal = 0;
+    audioDeltaOffsetIndex = 0;
+}
+
+HUDView* Level::GetHUD() const { return hud.Get(); }
+
+bool Level::LoadBeatmap() {
+    if (!beatmap) {
+        engine::Log::Error(std::string(TAG) + name() + ": no beatmap text");
+        return false;
+    }
+    map = Beatmap();
+    BeatmapReader reader([this](std::string_view eventName) { return IsHitEvent(eventName); });
+    if (!reader.Read(beatmap->text, map)) return false;  // the reader wrote why
+    if (map.beats.empty() || map.hitObjects.empty()) {
+        engine::Log::Error(std::string(TAG) + name() + ": the beatmap has no tempo point or no note");
+        return false;
+    }
+    numEvents = static_cast<int>(map.events.size());
+    return true;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void Level::BeginLevel(bool isRefresh) {
+    LevelGeneric::BeginLevel(isRefresh);
+    UpdateVideoSettings();
+    if (!LoadBeatmap()) {
+        beginFailed = true;
+        engine::Log::Error(std::string(TAG) + name() +
+                           ": the beatmap cannot be read; the level does not begin");
+        return;
+    }
+
+    if (engine::AudioSystem* audio = engine::AudioSystem::Instance()) {
+        if (effects.Initialize(*audio, SFX_SOURCE_COUNT)) {
+            for (const SoundEffectItem& item : soundEffectItems) {
+                int id = effects.Load(item.clip);
+                if (id >= 0) soundEffectMaps[item.name].push_back(id);
+            }
+        }
+    }
+
+    isPausing = false;
+    isDragging = false;
+    GameApplication* app = GameApplication::Instance();
+    baseAudioOffset = app ? app->AudioOffset : 0;
+
+    Game* g = game.Get();
+    hud = engine::Ref<HUDView>(g ? g->GetHUD() : nullptr);
+    if (HUDView* h = hud.Get()) {
+        h->SetLevel(this);
+        h->ShowHand();
+    }
+    hasHand = true;
+
+    engine::AudioSource* source = musicSource.Get();
+    if (source) source->clip = musicClip;
+    hasMusic = musicClip && source && engine::AudioSystem::Instance();
+    forceSyncTrackTime = false;
+
+    beatIndex = 0;
+    numBeats = static_cast<int>(map.beats.size());
+    beatLength = Beatmap::GetBeatLengthFromBPM(map.beats[0].BPM);
+    beatStartTime = map.beats[0].Time;
+
+    numHitObjects = static_cast<int>(map.hitObjects.size());
+    numHitEvents = static_cast<int>(map.hitEvents.size());
+    nextHitIndex = nextHitEventIndex = nextEventIndex = 0;
+    endTrackTime = map.hitObjects.back().Time / 1000.0;
+
+    if (HUDView* h = hud.Get()) h->SetProgress(0);
+    endTime = 0;
+    hasEnded = false;
+    musicStopTime = 0;
+    score = 0;
+    UpdateScore();
+    combo = 0;
+    UpdateCombo(true);
+    maxCombo = 0;
+    multiplier = 1;
+    UpdateMultiplier(true);
+    totalTargetCount = hitTargetCount = missTargetCount = 0;
+
+    StartMusic();
+    hasStarted = true;
+}
+
+void Level::EndLevel(bool isRefresh) {
+    LevelGeneric::EndLevel(isRefresh);
+    effects.Shutdown();
+    soundEffectMaps.clear();
+    if (HUDView* h = hud.Get()) h->SetLevel(nullptr);
+    hud.Reset();
+    if (isPausing) {
+        isPausing = false;
+        ResumeGame();
+    }
+}
+
+void Level::OnApplicationPause(bool paused) {
+    if (!hasStarted || hasEnded) return;
+    if (!paused)
+        forceSyncTrackTime = true;
+    else if (!isPausing && CanPlay())
+        Pause(false);
+}
+
+void Level::NotifyForceWin(bool showInterstitial) {
+    if (hasEnded) return;
+    // The pause screen, when it is on top, is closed by the view manager once it exists.
+    Unpause(true);
+    hasEnded = true;
+    Cleanup();
+    if (Game* g = game.Get()) g->SetWin(showInterstitial);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Level::UpdateLevel(float dt) {
+    if (beginFailed) {
+        // Going back instead of losing: a loss would reload the same unreadable level
+        // behind an interstitial, again and again.
+        if (!leftAfterFailure) {
+            leftAfterFailure = true;
+            engine::Log::Info(std::string(TAG) + name() + " did not begin: back to the song list");
+            if (Game* g = game.Get()) g->BackToPlaylist();
+        }
+        return;
+    }
+    if (!hasStarted) return;
+
+    LevelGeneric::UpdateLevel(dt);
+
+    if (hasEnded && !winDeclared) {
+        endTime += dt;
+        if (endTime >= FADE_OUT_TIME) {
+            winDeclared = true;
+            if (engine::AudioSource* source = musicSource.Get()) {
+                musicStopTime = source->time();
+                source->Stop();
+            }
+            SetWin();
+        }
+    }
+
+    if (!CanPlay()) return;
+
+    // Song clock.
+    double time;
+    if (hasMusic) {
+        if (needPlayMusic && musicPauseCount == 0) {
+            needPlayMusic = false;
+            PlayMusic(0);
+        }
+        double a = GetAudioTime();
+        double r = engine::Time::realtimeSinceStartup() - gameStartTime;
+        double b = a - r;
+        audioDeltaOffsetTotal += b - audioDeltaOffsets[audioDeltaOffsetIndex];
+        audioDeltaOffsets[audioDeltaOffsetIndex] = b;
+        audioDeltaOffsetIndex = (audioDeltaOffsetIndex + 1) % AUDIO_DELTA_OFFSET_SAMPLE;
+        double mean = audioDeltaOffsetTotal / AUDIO_DELTA_OFFSET_SAMPLE;
+        if (mean > AUDIO_MAX_DELTA_OFFSET || forceSyncTrackTime) {
+            forceSyncTrackTime = false;
+            gameStartTime -= b;
+            ClearDrift();
+            time = a;
+        } else {
+            time = r + mean;
+        }
+    } else {
+        time = engine::Time::timeAsDouble() - gameStartTime;
+    }
+    currentTrackTime = time - audioUserOffset / 1000.0;
+
+    if (HUDView* h = hud.Get()) {
+        float progress = endTrackTime > 0 ? static_cast<float>(currentTrackTime / endTrackTime)
+                                          : (currentTrackTime >= 0 ? 1.0f : 0.0f);
+        h->SetProgress(std::clamp(progress, 0.0f, 1.0f));
+    }
+
+    // Tempo in force.
+    const int64_t t = static_cast<int64_t>(std::trunc(currentTrackTime * 1000.0));
+    while (beatIndex < numBeats && map.beats[beatIndex].Time <= t) ++beatIndex;
+    const BeatData& beat = map.beats[beatIndex > 0 ? beatIndex - 1 : 0];
+    beatLength = Beatmap::GetBeatLengthFromBPM(beat.BPM);
+    beatStartTime = beat.Time;
+
+    // Notes; an inactive one was already taken into a hold line.
+    while (nextHitIndex < numHitObjects) {
+        if (map.hitObjects[nextHitIndex].IsActive() && !SpawnHitObject(nextHitIndex)) break;
+        ++nextHitIndex;
+    }
+    while (nextHitEventIndex < numHitEvents && CheckHitEvent(nextHitEventIndex)) ++nextHitEventIndex;
+
+    if (HasEndedMap() && !hasEnded) {
+        hasEnded = true;
+        if (GameApplication* app = GameApplication::Instance()) app->SaveLevel();
+    }
+
+    while (nextEventIndex < numEvents && map.events[nextEventIndex].Time <= t) {
+        const EventData& e = map.events[nextEventIndex];
+        ++nextEventIndex;
+        ProcessEvent(e, t - e.Time);
+    }
+
+    ProcessTouch(dt);
+}
+
+void Level::ProcessTouch(float dt) {
+    // Only the first touch steers. A touch that begins on an interface element, or a drag
+    // that moves onto one, belongs to the interface; that test needs the interface
+    // toolkit's raycasts and joins here once it has them.
+    if (engine::Input::touchCount() == 0) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    switch (touch.phase) {
+        case engine::TouchPhase::Began:
+            isDragging = true;
+            OnTouchDown(touch.position, dt);
+            break;
+        case engine::TouchPhase::Ended:
+        case engine::TouchPhase::Canceled:
+            if (isDragging) {
+                isDragging = false;
+                OnTouchUp(touch.position, dt);
+            }
+            break;
+        default:
+            if (isDragging) OnTouchDrag(touch.position, dt);
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- hooks
+
+void Level::CheckRevive(engine::Component*) {
+    if (!isPausing && !hasEnded) SetLose();
+}
+
+void Level::HitCheckpoint() {
+    GameApplication* app = GameApplication::Instance();
+    if (!app) return;
+    int coins = app->GetGameParams().checkpointCoin;
+    app->AddCoin(coins, false);
+    if (HUDView* h = hud.Get()) h->ShowCoinAdd(coins);
+}
+
+bool Level::HasEndedMap() const {
+    return nextHitIndex >= numHitObjects && nextHitEventIndex >= numHitEvents && nextEventIndex >= numEvents;
+}
+
+void Level::OnTouchDown(engine::Vec2, float) {
+    if (!hasHand) return;
+    hasHand = false;
+    if (HUDView* h = hud.Get()) h->HideHand();
+}
+
+void Level::ProcessEvent(const EventData& data, int64_t timeOffset) {
+    engine::Log::Info(data.Name + " " + std::to_string(timeOffset));
+}
+
+// ---------------------------------------------------------------- clock and tempo
+
+double Level::GetAudioTime() const { return DspNow() - trackStartTime - pauseTotalTime; }
+
+double Level::GetBPM() const {
+    if (hasEnded || beatLength <= 0) return 0;
+    return 60000.0 / beatLength;
+}
+
+double Level::GetBeatCount() const {
+    if (beatLength <= 0) return 0;
+    return (currentTrackTime * 1000.0 - beatStartTime) / beatLength;
+}
+
+double Level::GetBeatNormalizedTime(double m) const {
+    double x = GetBeatCount() * m;
+    return x - std::floor(x);
+}
+
+// ---------------------------------------------------------------- scoring
+
+void Level::RecordHit(int hitScore, const HitObject* hitObject, HitResult result, bool enableCombo) {
+    HUDView* h = hud.Get();
+    if (hitObject && h && (enableCombo || result != HitResult::Bad)) h->SpawnHitResult(result);
+    if (result != HitResult::Bad && hitScore > 0) {
+        score += hitScore * multiplier;  // the multiplier before this hit's own effect
+        UpdateScore();
+    }
+    if (!hitObject) return;
+
+    const int before = multiplier;
+    if (result == HitResult::Good || result == HitResult::Normal) {
+        combo++;
+        UpdateCombo(true);
+        maxCombo = std::max(maxCombo, combo);
+        const int entries = static_cast<int>(multiplierTargets.size());
+        while (multiplier < entries && combo >= multiplierTargets[multiplier - 1]) multiplier++;
+        totalTargetCount++;
+        hitTargetCount++;
+    } else if (enableCombo) {
+        combo = 0;
+        UpdateCombo(false);
+        multiplier = 1;
+        totalTargetCount++;
+        missTargetCount++;
+    }
+    if (multiplier != before) UpdateMultiplier(multiplier > before);
+    OnRecordHit(hitObject, result);
+}
+
+int Level::GetAccuracyPercentage() const {
+    return totalTargetCount == 0 ? 0 : hitTargetCount * 100 / totalTargetCount;
+}
+
+Level::Grade Level::GetGrade() const {
+    if (hitTargetCount == totalTargetCount) return Grade::SS;
+    const int64_t p = static_cast<int64_t>(hitTargetCount) * 100;
+    const int64_t total = totalTargetCount;
+    if (p > total * 95) return Grade::S;
+    if (p > total * 90) return Grade::A;
+    if (p > total * 80) return Grade::B;
+    if (p > total * 70) return Grade::C;
+    return Grade::D;
+}
+
+void Level::UpdateScore() {
+    if (HUDView* h = hud.Get()) h->SetScore(score);
+}
+
+void Level::UpdateCombo(bool showAnimation) {
+    if (HUDView* h = hud.Get()) h->ShowCombo(combo, showAnimation);
+}
+
+void Level::UpdateMultiplier(bool showAnimation) {
+    if (HUDView* h = hud.Get()) h->ShowMultiplier(multiplier, showAnimation);
+}
+
+// ---------------------------------------------------------------- sound
+
+void Level::PlaySFX(const std::string& effectName) {
+    if (effectName.empty()) return;
+    auto it = soundEffectMaps.find(effectName);
+    if (it == soundEffectMaps.end() || it->second.empty()) return;
+    int sound = it->second[engine::Random::Range(0, static_cast<int>(it->second.size()))];
+    engine::EffectsPlayer::PlayOptions options;
+    if (SoundSystem* s = SoundSystem::Instance()) options.volume = s->GetSFXVolume();
+    effects.Play(sound, options);
+}
+
+// ---------------------------------------------------------------- pause and music
+
+void Level::Pause(bool force) {
+    if (isPausing || (hasEnded && !force)) return;
+    PauseGame();
+    isPausing = true;
+    PauseMusic();
+    // The view manager pushes "UI/Views/Pause" on the foreground layer, linked to this level.
+    engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/Pause\" is not shown");
+}
+
+void Level::Unpause(bool resumeMusic) {
+    if (!isPausing) return;
+    ResumeGame();
+    isPausing = false;
+    if (resumeMusic) ResumeMusic();
+    UpdateAudioUserOffset();  // the player may have changed it in the settings
+    UpdateVideoSettings();
+}
+
+void Level::PauseMusic() {
+    if (!hasMusic) return;
+    if (musicPauseCount++ > 0) return;  // already held
+    if (needPlayMusic) return;          // nothing is scheduled
+    engine::AudioSource* source = musicSource.Get();
+    if (!source) return;
+    if (GetAudioTime() > 0) {
+        source->Pause();
+        pauseTime = DspNow();
+    } else {
+        // Still before the song's start: it is scheduled anew when the level can play.
+        source->Stop();
+        needPlayMusic = true;
+    }
+}
+
+void Level::ResumeMusic() {
+    forceSyncTrackTime = true;
+    if (!hasMusic || musicPauseCount == 0) return;
+    if (--musicPauseCount > 0) return;  // another pause still holds the song
+    if (needPlayMusic) return;
+    pauseTotalTime += DspNow() - pauseTime;
+    if (engine::AudioSource* source = musicSource.Get()) source->UnPause();
+}
+
+void Level::Back() {
+    GameApplication* app = GameApplication::Instance();
+    Orvane::SDK::TrackingManager::Instance()->SendEvent("main_menu", app ? app->GetLevelName() : "");
+    if (Game* g = game.Get()) g->BackToPlaylist();
+}
+
+void Level::StartMusic() {
+    if (engine::AudioSource* source = musicSource.Get()) source->volume = 1;
+    UpdateAudioUserOffset();
+    needPlayMusic = false;
+    musicPauseCount = 0;
+    PlayMusic(map.leadInTime);
+}
+
+void Level::PlayMusic(int startTime) {
+    pauseTotalTime = 0;
+    pauseTime = 0;
+    const double delay = startTime / 1000.0 + DELAY_START_TIME;
+    if (hasMusic) {
+        gameStartTime = delay + engine::Time::realtimeSinceStartup();
+        trackStartTime = delay + DspNow();
+        if (engine::AudioSource* source = musicSource.Get()) source->PlayScheduled(trackStartTime);
+    } else {
+        gameStartTime = delay + engine::Time::timeAsDouble();
+    }
+    ClearDrift();
+    currentTrackTime = -audioUserOffset / 1000.0 - delay;
+}
+
+void Level::UpdateAudioUserOffset() {
+    SoundSystem* s = SoundSystem::Instance();
+    audioUserOffset = (s ? s->GetAudioOffset() : 0.0f) + static_cast<float>(baseAudioOffset);
+}
+
+}  // namespace Music

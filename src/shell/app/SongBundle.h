@@ -1,0 +1,41 @@
+#pragma once
+// A song bundle: a zip archive holding the music clip "music" and one beatmap text per
+// difficulty ("easy", ..., "expert_plus"). An asset is named by its entry's file name
+// without the extension, letter case ignored ("music" finds "Music.ogg").
+//
+// Opening and loading are asynchronous: the work is done on the main thread in the next
+// frame's asynchronous step, and the operation reports an absent result (with its error
+// text) when the file or the asset cannot be read, or when the bundle was let go of first.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Resources.h"
+#include "engine/data/ZipArchive.h"
+
+class SongBundle : public std::enable_shared_from_this<SongBundle> {
+public:
+    using OpenOperation = engine::AsyncResult<std::shared_ptr<SongBundle>>;
+    using ClipOperation = engine::AsyncResult<std::shared_ptr<engine::AudioClip>>;
+    using TextOperation = engine::AsyncResult<std::shared_ptr<engine::TextAsset>>;
+
+    static std::shared_ptr<SongBundle> Open(const std::string& path, std::string* error = nullptr);
+    static std::shared_ptr<OpenOperation> OpenAsync(std::string path);
+
+    // Null (logged) when the bundle has no such asset or it is not a clip or a text.
+    std::shared_ptr<engine::AudioClip> LoadAudioClip(std::string_view name) const;
+    std::shared_ptr<engine::TextAsset> LoadText(std::string_view name) const;
+    std::shared_ptr<ClipOperation> LoadAudioClipAsync(std::string name) const;
+    std::shared_ptr<TextOperation> LoadTextAsync(std::string name) const;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::optional<size_t> FindAsset(std::string_view name) const;
+
+    std::string path_;
+    std::unique_ptr<engine::ZipArchive> archive_;
+};

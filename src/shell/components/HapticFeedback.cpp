@@ -1,0 +1,3 @@
+#include "shell/components/HapticFeedback.h"
+
+void HapticFeedback::Generate(UIFeedbackType) {}

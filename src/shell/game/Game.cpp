@@ -1,0 +1,414 @@
+#include "shell/game/Game.h"
+
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/store/Folders.h"
+#include "gameplay/base/Level.h"
+#include "screens/hud/HUDView.h"
+#include "services/ads/MopubMediation.h"
+#include "services/analytics/TrackingManager.h"
+#include "shell/app/GameApplication.h"
+#include "shell/app/SongBundle.h"
+#include "shell/sound/SoundSystem.h"
+#include "shell/views/UIView.h"
+
+DG_REGISTER_COMPONENT(Game)
+
+namespace {
+
+constexpr const char* TAG = "[Game] ";
+
+bool DebugMode() {
+    GameApplication* app = GameApplication::Instance();
+    return app && app->IsDebugMode();
+}
+
+void PlaySound(SoundIDs id) {
+    if (SoundSystem* s = SoundSystem::Instance()) s->PlaySFX(id);
+}
+
+// "name|difficulty", the value of the level events.
+std::string LevelEventValue(const GameApplication& app) {
+    return app.GetLevelName() + "|" + app.GetActiveDifficultyString();
+}
+
+}  // namespace
+
+Game* Game::Instance() { return instance_.Get(); }
+
+void Game::Awake() {
+    instance_ = engine::Ref<Game>(this);
+    state = State::IDLE;
+    pauseCount = 0;
+    gameSpeed = 1;
+    levelVariableMap.clear();
+}
+
+void Game::OnDestroy() { UnregisterRewardedAds(); }
+
+void Game::Update() {
+    if (state != State::RUN) return;
+    Base::Level* l = level.Get();
+    if (!l) return;
+    deltaTime = engine::Time::deltaTime();
+    l->UpdateLevel(deltaTime);
+}
+
+void Game::FixedUpdate() {
+    if (state != State::RUN) return;
+    if (Base::Level* l = level.Get()) l->FixedUpdateLevel(engine::Time::fixedDeltaTime());
+}
+
+void Game::LateUpdate() {
+    if (state != State::RUN) return;
+    if (Base::Level* l = level.Get()) l->LateUpdateLevel(engine::Time::deltaTime());
+}
+
+// ---------------------------------------------------------------- state
+
+void Game::SetState(State newState) {
+    if (newState == state) return;
+    state = newState;
+    if (state != State::RESULT) return;
+    if (hasWon) {
+        PlaySound(SoundIDs::WIN);
+        GameApplication* app = GameApplication::Instance();
+        if (app && app->HasLevelList())
+            Orvane::SDK::TrackingManager::Instance()->SendEvent(
+                "completed_level_" + std::to_string(app->GetLevelIndex()), LevelEventValue(*app));
+    } else {
+        PlaySound(SoundIDs::LOSE);
+    }
+    if (HUDView* h = hud.Get())
+        h->ShowResultIcon(hasWon);  // the HUD calls NotifyEndResult when the icon has played
+    else
+        NotifyEndResult();
+}
+
+HUDView* Game::GetHUD() const { return hud.Get(); }
+
+Base::Level* Game::GetLevel() const { return level.Get(); }
+
+// ---------------------------------------------------------------- pause
+
+void Game::PauseGame() {
+    if (pauseCount++ == 0) engine::Time::SetTimeScale(0);
+}
+
+void Game::ResumeGame() {
+    if (--pauseCount <= 0) {
+        engine::Time::SetTimeScale(gameSpeed);
+        pauseCount = 0;
+    }
+}
+
+void Game::SetGameSpeed(float value) {
+    gameSpeed = value;
+    if (pauseCount <= 0) engine::Time::SetTimeScale(value);
+}
+
+// ---------------------------------------------------------------- level variables
+
+void Game::SetLevelVariable(const std::string& name, std::any value) {
+    levelVariableMap[name] = std::move(value);
+}
+
+const std::any* Game::GetLevelVariable(const std::string& name) const {
+    auto it = levelVariableMap.find(name);
+    return it == levelVariableMap.end() ? nullptr : &it->second;
+}
+
+int Game::GetLevelIntVariable(const std::string& name, int defaultValue) const {
+    const std::any* v = GetLevelVariable(name);
+    if (!v) return defaultValue;
+    if (const int* i = std::any_cast<int>(v)) return *i;
+    engine::Log::Warning(std::string(TAG) + "level variable \"" + name + "\" does not hold a whole number");
+    return defaultValue;
+}
+
+// ---------------------------------------------------------------- rewarded video and interstitial
+
+void Game::CheckRewardedAds() {
+    GameApplication* app = GameApplication::Instance();
+    if (!app || app->IsDebugMode()) {
+        hasRewardedAds = true;
+    } else {
+        MopubMediation* ads = MopubMediation::Instance();
+        hasRewardedAds = ads && ads->IsRewardedVideoReady();
+    }
+    OnRewardedAdStatusCallback.Invoke();
+}
+
+void Game::OnRewardedVideoLoaded(bool value) {
+    hasRewardedAds = value;
+    OnRewardedAdStatusCallback.Invoke();
+}
+
+void Game::RegisterRewardedAds() {
+    if (MopubMediation* ads = MopubMediation::Instance())
+        ads->RegisterRewardedLoadedCallback(this, &Game::OnRewardedVideoLoaded);
+}
+
+void Game::UnregisterRewardedAds() {
+    if (MopubMediation* ads = MopubMediation::Instance())
+        ads->UnRegisterRewardedLoadedCallback(this, &Game::OnRewardedVideoLoaded);
+}
+
+bool Game::HasRewardedAds() const { return DebugMode() || hasRewardedAds; }
+
+void Game::ShowRewardedVideo(Callback onSuccess, Callback onFailure) {
+    GameApplication* app = GameApplication::Instance();
+    if (app && !app->IsDebugMode()) {
+        MopubMediation* ads = MopubMediation::Instance();
+        if (!ads) {
+            // No mediator to show one: the offer fails as an unready video does.
+            OnEndRewardedVideo(false, onSuccess, onFailure);
+            return;
+        }
+        engine::Ref<Game> self(this);
+        ads->ShowRewardedVideo(
+            [self, onSuccess, onFailure](bool success) {
+                if (Game* g = self.Get()) g->OnEndRewardedVideo(success, onSuccess, onFailure);
+            },
+            nullptr);
+        return;
+    }
+    CheckRewardedAds();
+    if (onSuccess) onSuccess();
+}
+
+void Game::OnEndRewardedVideo(bool success, const Callback& onSuccess, const Callback& onFailure) {
+    CheckRewardedAds();
+    if (success) {
+        if (onSuccess) onSuccess();
+    } else if (onFailure) {
+        onFailure();
+    }
+}
+
+void Game::ShowInterstitial(Callback onFinished) {
+    GameApplication* app = GameApplication::Instance();
+    MopubMediation* ads = MopubMediation::Instance();
+    if (app && !app->IsDebugMode() && ads) {
+        ads->ShowInterstitial(std::move(onFinished));
+        return;
+    }
+    if (onFinished) onFinished();
+}
+
+// ---------------------------------------------------------------- menu music
+
+void Game::SetBackgroundMusicClip(const std::string& name, std::shared_ptr<engine::AudioClip> clip,
+                                  bool autoPlay) {
+    if (isLoadingMusic || name == backgroundMusicName) return;
+    if (backgroundMusicClip) {
+        // Release the old song from memory: nothing but this flow controller holds it.
+        if (!backgroundMusicClip->resourcePath.empty())
+            engine::Resources::Unload(backgroundMusicClip->resourcePath);
+        backgroundMusicClip.reset();
+        backgroundMusicName.clear();
+    }
+    backgroundMusicClip = std::move(clip);
+    backgroundMusicName = name;
+    engine::AudioSource* source = backgroundMusicSource.Get();
+    if (source) source->clip = backgroundMusicClip;
+    if (autoPlay) isPlayingBackgroundMusicClip = true;
+    if (!source) return;
+    if (isPlayingBackgroundMusicClip) {
+        source->SetTime(0);
+        source->Play();
+    } else {
+        source->Stop();
+    }
+}
+
+void Game::SetBackgroundMusicClip(const std::string& name, bool autoPlay) {
+    if (isLoadingMusic || name == backgroundMusicName) return;
+    isLoadingMusic = true;
+    musicLoad = StartRoutine(LoadBackgroundMusic(name, autoPlay));
+}
+
+engine::Routine Game::LoadBackgroundMusic(std::string name, bool autoPlay) {
+    GameApplication* app = GameApplication::Instance();
+    const SongData* song = app ? app->GetSongData(name) : nullptr;
+    std::string path = song ? GetSongBundlePath(*song) : "";
+    if (path.empty()) {
+        isLoadingMusic = false;
+        co_return;
+    }
+    auto open = SongBundle::OpenAsync(path);
+    co_await open;
+    std::shared_ptr<SongBundle> bundle = open->result;
+    if (!bundle) {
+        isLoadingMusic = false;
+        co_return;
+    }
+    auto load = bundle->LoadAudioClipAsync("music");
+    co_await load;
+    isLoadingMusic = false;
+    SetBackgroundMusicClip(name, load->result, autoPlay);
+    bundle.reset();  // closes the bundle; the clip is kept
+}
+
+void Game::PlayBackgroundMusicClip(float time) {
+    if (isPlayingBackgroundMusicClip) return;
+    isPlayingBackgroundMusicClip = true;
+    if (engine::AudioSource* source = backgroundMusicSource.Get()) {
+        source->SetTime(time);
+        source->Play();
+    }
+}
+
+void Game::StopBackgroundMusicClip() {
+    if (!isPlayingBackgroundMusicClip) return;
+    isPlayingBackgroundMusicClip = false;
+    if (engine::AudioSource* source = backgroundMusicSource.Get()) source->Stop();
+}
+
+// ---------------------------------------------------------------- HUD
+
+void Game::ShowHUD() {
+    // The view manager pushes "UI/Views/HUD" on the foreground layer and answers with
+    // OnHUDLoaded.
+    engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/HUD\" is not shown");
+}
+
+void Game::OnHUDLoaded(UIView* view) {
+    HUDView* h = dynamic_cast<HUDView*>(view);
+    hud = engine::Ref<HUDView>(h);
+    if (!h) return;
+    h->Init(this);
+    RegisterRewardedAdStatusCallback(h, &HUDView::CheckSkipButton);
+    if (DebugMode()) h->ShowDebugButton();
+}
+
+void Game::HideHUD() {
+    if (!hud) return;
+    // The view manager pops the HUD's layer and answers with OnHUDUnloaded.
+    engine::Log::Info(std::string(TAG) + "no view manager: the HUD stays");
+}
+
+void Game::OnHUDUnloaded() {
+    if (HUDView* h = hud.Get()) UnregisterRewardedAdStatusCallback(h, &HUDView::CheckSkipButton);
+    hud.Reset();
+}
+
+void Game::ShowDebugButton() {
+    if (HUDView* h = hud.Get()) h->ShowDebugButton();
+}
+
+// ---------------------------------------------------------------- levels
+
+void Game::InitLevel(Base::Level* newLevel, bool isRefresh) {
+    CheckRewardedAds();
+    if (HUDView* h = hud.Get()) h->ClearProgress();
+    level = engine::Ref<Base::Level>(newLevel);
+    deltaTime = 0;
+    if (newLevel) {
+        newLevel->Init(this);
+        newLevel->BeginLevel(isRefresh);
+    }
+    GameApplication* app = GameApplication::Instance();
+    if (app && app->HasLevelList())
+        Orvane::SDK::TrackingManager::Instance()->SendEvent(
+            "level_attempts_" + std::to_string(app->GetLevelIndex()), LevelEventValue(*app));
+}
+
+void Game::UninitLevel(Base::Level* oldLevel, bool isRefresh) {
+    if (!isRefresh) ClearLevelVariables();
+    if (oldLevel) oldLevel->EndLevel(isRefresh);
+}
+
+void Game::SetWin(bool showInterstitialAllowed) {
+    if (state != State::RUN) return;
+    hasWon = true;
+    showInterstitial = showInterstitialAllowed;
+    SetState(State::RESULT);
+}
+
+void Game::SetLose() {
+    if (state != State::RUN) return;
+    hasWon = false;
+    SetState(State::RESULT);
+}
+
+void Game::NotifyEndResult() {
+    if (state != State::RESULT) return;
+    // The interstitial and reload after a loss and the win screen need the view manager.
+    engine::Log::Info(std::string(TAG) + "no result screens: the flow returns to idle");
+    state = State::IDLE;
+}
+
+void Game::BackToPlaylist() { StartRoutine(BackToPlaylistRoutine()); }
+
+engine::Routine Game::BackToPlaylistRoutine() {
+    state = State::LOADING;
+    HideHUD();
+    Base::Level* old = level.Get();
+    level.Reset();
+    UninitLevel(old, false);
+    engine::Scene* scene = old ? old->gameObject()->scene() : nullptr;
+    if (scene && scene != gameObject()->scene() && !scene->persistent()) {
+        co_await UnloadScene(scene);
+    } else if (scene) {
+        // Every level lives in a scene of its own; unloading this one would take the flow
+        // controller (or what must persist) with it.
+        engine::Log::Error(std::string(TAG) + "the level shares the scene \"" + scene->name() +
+                           "\" that must stay; it is not unloaded");
+    }
+    co_await engine::NextFrame();
+    engine::Resources::UnloadUnusedAssets();
+    co_await engine::NextFrame();
+    if (!ShowLevelSelection()) {
+        state = State::IDLE;
+        co_return;
+    }
+    state = State::SELECT_LEVEL;
+}
+
+engine::Routine Game::UnloadScene(engine::Scene* scene) {
+    std::string name = scene->name();
+    for (engine::Object* root : scene->GetRootObjects()) root->SetActive(false);
+    co_await engine::NextFrame();
+    // The scene may have gone meanwhile; find it again by name.
+    engine::World* world = engine::World::Get();
+    engine::Scene* still = world ? world->GetSceneByName(name) : nullptr;
+    if (!still) co_return;
+    auto op = world->UnloadSceneAsync(still);
+    if (!op) co_return;
+    co_await op;
+}
+
+bool Game::ShowLevelSelection() {
+    // The view manager pushes "UI/Views/LevelSelection" on the foreground layer.
+    engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/LevelSelection\" is not shown");
+    return false;
+}
+
+std::string Game::GetSongBundlePath(const SongData& song) const {
+    std::string path;
+    switch (song.dataPath.location) {
+        case DataLocation::REMOTE: {
+            std::string lower = song.name;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            GameApplication* app = GameApplication::Instance();
+            if (!app || !app->HasCachedBundle(lower)) return "";
+            if (!engine::Resources::IsSafeRelativePath(lower)) break;
+            return engine::Folders::PersistentData() + "/" + lower;
+        }
+        case DataLocation::LOCAL_STREAMING:
+            if (!engine::Resources::IsSafeRelativePath(song.dataPath.path)) break;
+            return engine::Folders::StreamingAssets() + "/" + song.dataPath.path;
+        default:
+            return "";
+    }
+    // Catalogue texts come from a downloaded archive: a path that leaves its folder is refused.
+    engine::Log::Error(std::string(TAG) + "song \"" + song.name + "\" names a bundle outside its folder");
+    return path;
+}

@@ -1,0 +1,288 @@
+// The level framework: item adoption, the frame walk with deletion and spawning, templates
+// by path, pointer forwarding, results, and the sample level.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "gameplay/base/LevelGeneric.h"
+#include "gameplay/base/LevelItemGeneric.h"
+#include "gameplay/sample/Level.h"
+#include "shell/game/FlowRig.h"
+#include "shell/game/Game.h"
+
+namespace {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+class TestLevel;
+
+class TestItem : public Base::LevelItemGeneric<TestLevel, TestItem> {
+    DG_COMPONENT("FlowTest.Item")
+public:
+    std::string label = "item";
+    std::function<void(TestItem*)> onUpdate;
+    template <class V>
+    void Fields(V& v) {
+        v("label", label);
+    }
+    void BeginLevel() override {
+        LevelItemGeneric::BeginLevel();
+        Calls().push_back(label + ".Begin");
+    }
+    void EndLevel() override {
+        LevelItemGeneric::EndLevel();
+        Calls().push_back(label + ".End");
+    }
+    void UpdateLevel(float) override {
+        Calls().push_back(label + ".Update");
+        if (onUpdate) onUpdate(this);
+    }
+    void FixedUpdateLevel(float) override { Calls().push_back(label + ".Fixed"); }
+    void LateUpdateLevel(float) override { Calls().push_back(label + ".Late"); }
+    void ProcessPointerDown(const engine::PointerEventData&) override { Calls().push_back(label + ".Down"); }
+};
+
+class TestLevel : public Base::LevelGeneric<TestLevel, TestItem> {
+    DG_COMPONENT("FlowTest.Level")
+public:
+    void Cleanup() override {
+        Game* g = GetGame();
+        Calls().push_back(std::string("Cleanup:") + (g && g->IsRunning() ? "running" : "not running"));
+        LevelGeneric::Cleanup();
+    }
+    void ProcessPointerDown(const engine::PointerEventData&) override { Calls().push_back("level.Down"); }
+    void ProcessPointerUp(const engine::PointerEventData&) override { Calls().push_back("level.Up"); }
+    void ProcessDrag(const engine::PointerEventData&) override { Calls().push_back("level.Drag"); }
+};
+
+DG_REGISTER_COMPONENT(TestItem)
+DG_REGISTER_COMPONENT(TestLevel)
+
+class LevelFrameworkTest : public flowtest::FlowRig {
+protected:
+    void SetUp() override {
+        FlowRig::SetUp();
+        Calls().clear();
+        game = Make<Game>("Game");
+        scene = world->CreateScene("Level");
+    }
+    TestItem* Item(const std::string& label, bool enabled = true) {
+        TestItem* t = Make<TestItem>(label, scene);
+        t->label = label;
+        t->SetEnabled(enabled);
+        return t;
+    }
+    TestLevel* Begin() {
+        level = Make<TestLevel>("TheLevel", scene);
+        game->InitLevel(level, false);
+        game->SetState(Game::State::RUN);
+        return level;
+    }
+    std::vector<std::string> Drain() {
+        auto c = Calls();
+        Calls().clear();
+        return c;
+    }
+    Game* game = nullptr;
+    engine::Scene* scene = nullptr;
+    TestLevel* level = nullptr;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(LevelFrameworkTest, BeginAdoptsEveryActiveEnabledItemInOrder) {
+    TestItem* a = Item("a");
+    Item("off", false);
+    TestItem* b = Item("b");
+    engine::Object::Create("Hidden", scene)->SetActive(false);
+    engine::Object::Create("inactive", scene->GetRootObjects().back())->AddComponent<TestItem>()->label = "x";
+    Begin();
+    EXPECT_EQ(Drain(), (Strings{"a.Begin", "b.Begin"}));
+    ASSERT_EQ(level->GetLevelItems().size(), 2u);
+    EXPECT_EQ(a->GetLevel(), level);
+    EXPECT_EQ(b->GetLevel(), level);
+}
+
+TEST_F(LevelFrameworkTest, AnItemDeletedInItsOwnStepEndsAtTheNextWalk) {
+    Item("a");
+    TestItem* b = Item("b");
+    Item("c");
+    b->onUpdate = [](TestItem* self) { self->Delete(); };
+    Begin();
+    Drain();
+    level->UpdateLevel(0.01f);
+    level->FixedUpdateLevel(0.02f);
+    level->LateUpdateLevel(0.01f);
+    EXPECT_EQ(Drain(),
+              (Strings{"a.Update", "b.Update", "c.Update", "a.Fixed", "c.Fixed", "a.Late", "c.Late"}));
+    EXPECT_EQ(level->GetLevelItems().size(), 3u);  // it keeps its place until the next walk
+
+    engine::Ref<TestItem> ref(b);
+    level->UpdateLevel(0.01f);
+    EXPECT_EQ(Drain(), (Strings{"a.Update", "b.End", "c.Update"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(level->GetLevelItems().size(), 2u);
+    level->UpdateLevel(0.01f);
+    EXPECT_EQ(Drain(), (Strings{"a.Update", "c.Update"}));
+}
+
+TEST_F(LevelFrameworkTest, AnItemSpawnedDuringTheWalkIsSteppedFromTheNextFrameAfterTheKeptOnes) {
+    TestItem* a = Item("a");
+    TestItem* b = Item("b");
+    Item("c");
+    b->Delete();  // b also leaves during the walk that spawns
+    Begin();
+    b->Delete();
+    a->onUpdate = [this](TestItem* self) {
+        TestItem* spawned = level->SpawnItem("Templates/TestItem", nullptr);
+        ASSERT_NE(spawned, nullptr);
+        EXPECT_EQ(spawned->GetLevel(), level);
+        self->onUpdate = nullptr;
+    };
+    Drain();
+    level->UpdateLevel(0.01f);
+    EXPECT_EQ(Drain(), (Strings{"a.Update", "spawned.Begin", "b.End", "c.Update"}));
+    level->UpdateLevel(0.01f);
+    EXPECT_EQ(Drain(), (Strings{"a.Update", "c.Update", "spawned.Update"}));
+}
+
+TEST_F(LevelFrameworkTest, AnItemWhoseObjectWasDestroyedIsDroppedWithoutEnd) {
+    Item("a");
+    TestItem* b = Item("b");
+    Begin();
+    Drain();
+    engine::Object::Destroy(b->gameObject());
+    level->UpdateLevel(0.01f);
+    EXPECT_EQ(Drain(), (Strings{"a.Update"}));
+    EXPECT_EQ(level->GetLevelItems().size(), 1u);
+    level->EndLevel(false);
+    EXPECT_EQ(Drain(), (Strings{"a.End"}));
+}
+
+TEST_F(LevelFrameworkTest, ResultsDestroyMarkedItemsBeforeTheyReachTheFlowController) {
+    TestItem* a = Item("a");
+    Item("b");
+    Begin();
+    a->Delete();
+    engine::Ref<TestItem> ref(a);
+    Drain();
+    level->SetWin();
+    EXPECT_EQ(Drain(), (Strings{"Cleanup:running"}));
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(game->HasWon());
+    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+
+    game->SetState(Game::State::RUN);
+    level->SetLose();
+    EXPECT_EQ(Drain(), (Strings{"Cleanup:running"}));
+    EXPECT_FALSE(game->HasWon());
+}
+
+TEST_F(LevelFrameworkTest, ItemResultsGoThroughTheirLevel) {
+    TestItem* a = Item("a");
+    TestItem* loose = Item("loose");
+    Begin();
+    loose->SetLevel(nullptr);
+    loose->SetWin();  // no level: nothing happens
+    EXPECT_EQ(game->GetState(), Game::State::RUN);
+    a->SetLose();
+    EXPECT_FALSE(game->HasWon());
+    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+}
+
+TEST_F(LevelFrameworkTest, PointerEventsReachTheLevelOnlyWhileItRuns) {
+    TestItem* a = Item("a");
+    level = Make<TestLevel>("TheLevel", scene);
+    engine::PointerEventData e;
+    level->OnPointerDown(e);
+    a->OnPointerDown(e);
+    EXPECT_EQ(Drain(), Strings{});
+    game->InitLevel(level, false);
+    Drain();
+    level->OnPointerDown(e);
+    level->OnDrag(e);
+    level->OnPointerUp(e);
+    a->OnPointerDown(e);
+    EXPECT_EQ(Drain(), (Strings{"level.Down", "level.Drag", "level.Up", "a.Down"}));
+    level->EndLevel(false);
+    Drain();
+    level->OnPointerDown(e);
+    a->OnPointerDown(e);
+    EXPECT_EQ(Drain(), Strings{});
+}
+
+TEST_F(LevelFrameworkTest, TemplatesComeFromThePathAndAMissStaysCached) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir + "/assets/Resources/Prefabs");
+    engine::Resources::SetAssetsRoot(dir + "/assets");
+    std::ofstream(dir + "/assets/Resources/Prefabs/Box.json")
+        << R"({"objects": [{"name": "Box", "components": [{"type": "FlowTest.Item", "label": "box"}]}]})";
+    Begin();
+    level->SetTemplatePath("Prefabs");
+    EXPECT_NE(level->GetTemplate("Box"), nullptr);
+    EXPECT_EQ(level->GetTemplate("Box"), level->GetTemplate("Box"));
+    EXPECT_EQ(level->GetTemplate("Late"), nullptr);
+    std::ofstream(dir + "/assets/Resources/Prefabs/Late.json")
+        << R"({"objects": [{"name": "Late", "components": [{"type": "FlowTest.Item", "label": "late"}]}]})";
+    EXPECT_EQ(level->GetTemplate("Late"), nullptr);  // for the level's life
+    EXPECT_EQ(level->SpawnItem("Late", nullptr), nullptr);
+
+    // A plain object is not adopted; an item at a pose is.
+    engine::Object* box = level->SpawnObject("Box", nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetComponent<TestItem>()->GetLevel(), nullptr);
+    TestItem* placed = level->SpawnItem("Box", {1, 2, 3}, engine::Quat(), nullptr);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->transform().position(), engine::Vec3(1, 2, 3));
+    EXPECT_EQ(placed->GetLevel(), level);
+
+    level->RegisterTemplateGroup("boxes", "Box");
+    level->RegisterTemplateGroup("boxes", "Box");
+    EXPECT_NE(level->SpawnRandomGroupItem("boxes", nullptr), nullptr);
+    EXPECT_EQ(level->SpawnRandomGroupItem("none", nullptr), nullptr);
+
+    TestLevel* fresh = Make<TestLevel>("Fresh", scene);
+    fresh->SetTemplatePath("Prefabs");
+    EXPECT_NE(fresh->GetTemplate("Late"), nullptr);
+}
+
+TEST_F(LevelFrameworkTest, SampleLevelWithNoTimeWinsInItsFirstSteppedFrame) {
+    engine::Scene* loaded = world->LoadScene("SampleLevel");
+    ASSERT_NE(loaded, nullptr);
+    auto* sample = loaded->GetRootObjects()[0]->GetComponent<Sample::Level>();
+    ASSERT_NE(sample, nullptr);
+    game->InitLevel(sample, false);
+    EXPECT_EQ(sample->GetLevelItems().size(), 1u);  // the disabled item stays out
+    game->SetState(Game::State::RUN);
+    sample->UpdateLevel(0);  // the level start's first step
+    EXPECT_TRUE(game->HasWon());
+    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+}
+
+TEST_F(LevelFrameworkTest, SampleLevelWinsOnceItsTimeHasPassed) {
+    Sample::Level* sample = Make<Sample::Level>("Sample", scene);
+    sample->totalTime = 0.1f;
+    game->InitLevel(sample, false);
+    game->SetState(Game::State::RUN);
+    Frame(9);  // the first frame of a world has no time: 80 ms
+    EXPECT_EQ(game->GetState(), Game::State::RUN);
+    game->PauseGame();  // a paused level's time stands still
+    Frame(20);
+    EXPECT_EQ(game->GetState(), Game::State::RUN);
+    game->ResumeGame();
+    Frame(1);
+    EXPECT_EQ(game->GetState(), Game::State::RUN);
+    Frame(2);
+    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_TRUE(game->HasWon());
+}
+
+}  // namespace
