@@ -1,5 +1,6 @@
 #include "gameplay/music/BeatmapReader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -24,18 +25,18 @@ struct Fields {
     size_t count = 0;
 };
 
+// One pass over the line: records are short, so a search call per field costs more than it finds.
 Fields Split(std::string_view line) {
     Fields f;
+    const char* const data = line.data();
     size_t start = 0;
-    while (f.count < Fields::MAX_FIELDS) {
-        size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            f.field[f.count++] = line.substr(start);
-            break;
-        }
-        f.field[f.count++] = line.substr(start, comma - start);
-        start = comma + 1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (data[i] != ',') continue;
+        f.field[f.count++] = std::string_view(data + start, i - start);
+        start = i + 1;
+        if (f.count == Fields::MAX_FIELDS) return f;
     }
+    f.field[f.count++] = std::string_view(data + start, line.size() - start);
     return f;
 }
 
@@ -122,9 +123,15 @@ bool BeatmapReader::ReadLines(std::string_view text) {
     if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     DataSection section = DataSection::None;
     size_t pos = 0;
+    size_t nextLf = std::min(text.find('\n'), text.size());
+    size_t nextCr = std::min(text.find('\r'), text.size());
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
+        // The next LF and the next CR are each looked for only once the line start has passed
+        // them: a text without CRs is searched for one a single time. (find_first_of costs a call
+        // per byte.)
+        if (nextLf < pos) nextLf = std::min(text.find('\n', pos), text.size());
+        if (nextCr < pos) nextCr = std::min(text.find('\r', pos), text.size());
+        const size_t end = std::min(nextLf, nextCr);
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
