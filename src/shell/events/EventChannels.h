@@ -11,7 +11,7 @@
 #include "shell/events/EventChannel.h"
 #include "shell/events/EventDispatcher.h"
 #include "shell/events/EventListener.h"
-#include "shell/events/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 class Texture;
