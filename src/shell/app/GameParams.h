@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/app/Price.h"
 
 // Coin rules of the game data archive.
 struct GameParams {
@@ -6,4 +7,5 @@ struct GameParams {
     int checkpointCoin = 0;
     int levelVideoCoinMultiplier = 0;
     int coinVideoReward = 0;
+    Price paintPrice;
 };

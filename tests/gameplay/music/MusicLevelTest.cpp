@@ -436,7 +436,9 @@ TEST_F(MusicScoringTest, GradeAndAccuracy) {
 }
 
 TEST_F(MusicScoringTest, CheckpointCoinsGoToTheApplicationAndTheHud) {
-    app->gameParams.checkpointCoin = 7;
+    Catalogue rules;
+    rules.gameParams.checkpointCoin = 7;
+    app->SetCatalogue(rules);
     int changes = 0, key = 0;
     game->RegisterCoinChangedCallback([&] { changes++; }, engine::CallbackKey{&key, {0, 0}});
     level->HitCheckpoint();

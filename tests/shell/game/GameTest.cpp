@@ -250,8 +250,10 @@ protected:
     void AddSong(const std::string& name, DataLocation where, const std::string& path) {
         SongData s;
         s.name = name;
+        s.id = static_cast<int>(catalogue.songs.Size());
         s.dataPath = {where, path};
-        app->songMap[name] = s;
+        ASSERT_TRUE(catalogue.songs.Add(s, nullptr));
+        app->SetCatalogue(catalogue);
     }
     void WaitForLoad() {
         for (int i = 0; i < 10 && game->IsLoadingBackgroundMusic(); ++i) Frame();
@@ -259,6 +261,7 @@ protected:
     }
     engine::AudioSource* source = nullptr;
     GameApplication* app = nullptr;
+    Catalogue catalogue;
 };
 
 TEST_F(GameMusicTest, MusicLoadedFromTheSongBundleAndRequestsDuringALoadIgnored) {
@@ -299,8 +302,9 @@ TEST_F(GameMusicTest, MusicLoadedFromTheSongBundleAndRequestsDuringALoadIgnored)
 }
 
 TEST_F(GameMusicTest, SongBundlePathByLocation) {
-    app->songBundleMap["remote"] = {"remote", "h", "cached"};
-    app->songBundleMap["pending"] = {"pending", "h", "https://example.invalid/pending"};
+    BundleManifest manifest;
+    manifest.items = {{"remote", "h", "cached"}, {"pending", "h", "https://example.invalid/pending"}};
+    app->LoadSongBundleManifest(manifest);
     struct Case {
         const char* name;
         DataLocation where;

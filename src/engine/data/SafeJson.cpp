@@ -1,8 +1,8 @@
-#include "engine/data/Json.h"
+#include "engine/data/SafeJson.h"
 
 namespace engine {
 
-bool Json::DepthWithin(std::string_view text, int maxDepth, std::string* error) {
+bool SafeJson::DepthWithin(std::string_view text, int maxDepth, std::string* error) {
     int depth = 0;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Json {
+class SafeJson {
 public:
     static constexpr int kDefaultMaxDepth = 64;
 
