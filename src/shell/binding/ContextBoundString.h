@@ -1,0 +1,7 @@
+#pragma once
+#include "shell/binding/ContextBoundValue.h"
+
+class ContextBoundString : public ContextBoundValue<std::string> {
+public:
+    using ContextBoundValue<std::string>::ContextBoundValue;
+};
