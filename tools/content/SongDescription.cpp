@@ -1,5 +1,6 @@
 #include "content/SongDescription.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -114,7 +115,9 @@ std::optional<SongDescription> SongDescription::Parse(const std::string& jsonTex
         for (const Json& p : *tempo) {
             if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
                 throw ParseError("\"tempo\" is a list of [ms, bpm]");
-            d.tempo.emplace_back(p[0].get<double>(), p[1].get<double>());
+            double ms = p[0].get<double>();
+            if (ms != std::floor(ms)) throw ParseError("\"tempo\" times are whole milliseconds");
+            d.tempo.emplace_back(ms, p[1].get<double>());
         }
         std::string tempoError;
         if (!TempoMap::Make(d.tempo, &tempoError)) throw ParseError("\"tempo\": " + tempoError);
@@ -214,6 +217,18 @@ std::optional<SongDescription> SongDescription::Parse(const std::string& jsonTex
                 if (sec.filterFrom < 0 || sec.filterFrom > 1 || sec.filterTo < 0 || sec.filterTo > 1)
                     throw ParseError(where + ": \"filter\" values are 0 to 1");
             }
+            if (auto r = s.find("road"); r != s.end()) {
+                if (!r->is_array() || r->empty())
+                    throw ParseError(where + ": \"road\" is a non-empty list of road piece names");
+                for (const Json& piece : *r) {
+                    if (!piece.is_string() || piece.get<std::string>().empty())
+                        throw ParseError(where + ": \"road\" is a non-empty list of road piece names");
+                    sec.road.push_back(piece.get<std::string>());
+                }
+            } else {
+                sec.road = {"Straight"};
+            }
+            sec.color = OptString(s, "color");
             d.sections.push_back(std::move(sec));
         }
         return d;

@@ -13,7 +13,7 @@
 //    "sections": [{"name": "intro", "bars": 8, "chords": ["Am", "F", "C G"],
 //                  "drums": "main", "fill": "fill", "bass": "pump", "pad": true,
 //                  "arp": "up", "lead": "hook", "crash": true, "riser": true,
-//                  "filter": [0.3, 1.0]}]}
+//                  "filter": [0.3, 1.0], "road": ["Straight", "CurveLeft"], "color": "dusk"}]}
 //
 // Step tokens. Drums, one character a step: "x" hit, "X" accent, "g" ghost, "." none
 // (instruments kick, snare, clap, hat, ohat, perc). Bass, one character a step: "r" the
@@ -23,6 +23,11 @@
 // below the tonic, 7 the octave) with an optional "#" or "b", "-" hold, "." rest.
 // Blanks in one-character patterns are only for the eye. Chords: one entry a bar; an
 // entry with two names splits its bar in halves.
+//
+// For the charts: tempo point times are whole milliseconds (a beatmap's times are); a
+// section's "road" lists the road pieces (template names) laid, in turn, while it
+// plays, "Straight" when it names none; its "color" names the level's colour mood
+// while it plays, none for the base colours.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -50,6 +55,8 @@ public:
         bool crash = false;
         bool riser = false;
         double filterFrom = 1, filterTo = 1;  // brightness over the section, 0..1
+        std::vector<std::string> road;        // road piece names, cycled; never empty
+        std::string color;                    // colour mood, empty for the base colours
     };
 
     std::string name, title;

@@ -1,7 +1,8 @@
 #pragma once
-// Renders a song description to stereo samples. Every note and hit is placed on the
-// description's beat clock (its tempo points), so the music follows the chart's tempo
-// grid exactly; the same description always gives the same samples.
+// Renders a song description to stereo samples. It sounds the events of the song's
+// score (SongScore), each on the description's beat clock (its tempo points), so the
+// music follows the chart's tempo grid exactly; the same description always gives the
+// same samples.
 //
 // Parts: drums (kick, snare, clap, hat, ohat, perc, crash, riser), bass, pad, arp and
 // lead. Bass, pad and arp duck under the kick; the lead, arp, pad and snare feed a

@@ -1,9 +1,8 @@
 #include "content/WavWriter.h"
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+
+#include "content/FileWriter.h"
 
 namespace Content {
 
@@ -53,25 +52,7 @@ std::vector<uint8_t> WavWriter::Encode(const AudioBus& bus, bool mono) {
 }
 
 bool WavWriter::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            if (error) *error = "cannot write " + tmp;
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        if (error) *error = "cannot rename " + tmp + ": " + ec.message();
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return FileWriter::Write(path, bytes, error);
 }
 
 }  // namespace Content

@@ -6,6 +6,8 @@
 
 #include "content/BeatmapThinner.h"
 #include "content/BundleWriter.h"
+#include "content/ChartMaker.h"
+#include "content/SongRenderer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/data/ZipArchive.h"
@@ -103,30 +105,32 @@ TEST(BundleWriterTest, WritesTheSameBytesForTheSameEntriesAndRefusesDuplicates) 
 }
 
 // What the level loader takes from each shipped bundle: "music" as a clip and a beatmap per
-// difficulty, by name without regard to case.
+// difficulty, by name without regard to case; each harder chart has more notes than the one
+// before it, over the same road, events and last note.
 TEST(SongBundleTest, ShippedBundlesHoldPlayableMusicAndBeatmaps) {
     for (const std::string& name : ContentTest::ShippedSongs()) {
         SCOPED_TRACE(name);
-        std::string error;
-        auto zip = engine::ZipArchive::OpenFile(std::string(DG_SONGS_INSTALL) + "/" + name, &error);
-        ASSERT_TRUE(zip) << error << " (the build's \"songs\" target makes the bundles)";
+        auto zip = ContentTest::ShippedBundle(name);
+        ASSERT_TRUE(zip);
         EXPECT_TRUE(zip->Contains("MUSIC"));
         auto music = zip->Read("music");
         ASSERT_TRUE(music);
         auto clip = engine::AudioClip::FromMemory(*music, "music");
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->Channels(), 2);
+        const double length = SongRenderer::LengthSeconds(ContentTest::ShippedSong(name));
+        EXPECT_NEAR(clip->Length(), length, 1.0 / clip->Frequency() + 1e-9);
 
         Music::Beatmap hard = Read(*zip->ReadText("Hard"));
-        size_t harder = SIZE_MAX;
-        for (const char* difficulty : {"hard", "normal", "easy"}) {
-            SCOPED_TRACE(difficulty);
-            auto text = zip->ReadText(difficulty);
+        size_t easier = 0;
+        for (auto d : ChartMaker::ALL) {
+            SCOPED_TRACE(ChartMaker::Name(d));
+            auto text = zip->ReadText(ChartMaker::Name(d));
             ASSERT_TRUE(text);
             Music::Beatmap map = Read(*text);
             ASSERT_FALSE(map.hitObjects.empty());
-            EXPECT_LT(map.hitObjects.size(), harder + (harder == SIZE_MAX ? 0 : 1));
-            harder = map.hitObjects.size();
+            EXPECT_GT(map.hitObjects.size(), easier);
+            easier = map.hitObjects.size();
             EXPECT_EQ(map.hitObjects.back().Time, hard.hitObjects.back().Time);
             EXPECT_GE(clip->Length(), map.hitObjects.back().Time / 1000.0 + 3.0);
             EXPECT_EQ(map.tracks.size(), hard.tracks.size());

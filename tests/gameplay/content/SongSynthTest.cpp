@@ -59,6 +59,13 @@ TEST(SongSynthTest, RefusesBadDescriptionsWithTheReason) {
              "sections": [{"bars": 1, "chords": ["C"]}]})",
          "bad step"},
         {R"({"name": "x", "tempo": [[0, 120]], "sections": []})", "sections"},
+        {R"({"name": "x", "tempo": [[0.5, 120]], "sections": [{"bars": 1, "chords": ["C"]}]})", "whole"},
+        {R"({"name": "x", "tempo": [[0, 120]], "sections": [{"bars": 1, "chords": ["C"], "road": []}]})",
+         "road"},
+        {R"({"name": "x", "tempo": [[0, 120]], "sections": [{"bars": 1, "chords": ["C"], "road": [""]}]})",
+         "road"},
+        {R"({"name": "x", "tempo": [[0, 120]], "sections": [{"bars": 1, "chords": ["C"], "color": 3}]})",
+         "color"},
         {"not json", "parse"},
     };
     for (const Case& c : cases) {
@@ -115,12 +122,10 @@ std::vector<double> KickOnsets(const AudioBus& bus) {
 TEST(SongSynthTest, ShippedSongsPlayOnTheirChartsTempoGrid) {
     for (const std::string& name : ContentTest::ShippedSongs()) {
         SCOPED_TRACE(name);
-        std::string dir = std::string(DG_SONGS_SOURCE) + "/" + name;
-        std::string error;
-        auto song = SongDescription::Parse(ContentTest::ReadText(dir + "/song.json"), &error);
-        ASSERT_TRUE(song) << error;
-        Music::Beatmap map;
-        ASSERT_TRUE(Music::BeatmapReader().Read(ContentTest::ReadText(dir + "/hard.txt"), map));
+        auto song = std::optional(ContentTest::ShippedSong(name));
+        auto zip = ContentTest::ShippedBundle(name);
+        ASSERT_TRUE(zip);
+        Music::Beatmap map = ContentTest::ReadChart(zip->ReadText("hard").value_or(""));
         ASSERT_EQ(song->tempo.size(), map.beats.size());
         for (size_t i = 0; i < map.beats.size(); i++) {
             EXPECT_EQ(song->tempo[i].first, map.beats[i].Time);

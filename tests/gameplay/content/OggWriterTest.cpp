@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/OggWriter.h"
+#include "content/SongDescription.h"
+#include "content/SongRenderer.h"
+#include "engine/audio/AudioClip.h"
+
+namespace Content {
+namespace {
+
+const char* kSong = R"({
+  "name": "small", "seed": 11, "tempo": [[0, 140]], "key": "G", "scale": "major", "tail": 0.25,
+  "drums": {"d": {"kick": "x...x...x...x...", "hat": "..x...x...x...x."}},
+  "bass": {"b": "r-.rr-.rr-.rr-.o"}, "lead": {"l": "0 - 2 - 4 - 2 - 0 - - - . . . ."},
+  "sections": [{"bars": 1, "chords": ["G C"], "drums": "d", "bass": "b", "lead": "l", "pad": true}]
+})";
+
+// The engine's decoder reads the encoder's output back: as many frames as were written,
+// the channels asked for, and the same sound (lossy, so only near).
+TEST(OggWriterTest, DecodesToTheRenderedLengthAndSound) {
+    auto song = SongDescription::Parse(kSong);
+    ASSERT_TRUE(song);
+    AudioBus bus = SongRenderer::Render(*song);
+    for (bool mono : {false, true}) {
+        SCOPED_TRACE(mono ? "mono" : "stereo");
+        OggWriter::Options options;
+        options.mono = mono;
+        std::string error;
+        auto bytes = OggWriter::Encode(bus, options, &error);
+        ASSERT_TRUE(bytes) << error;
+        auto clip = engine::AudioClip::FromMemory(*bytes, "small.ogg");
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Channels(), mono ? 1 : 2);
+        EXPECT_EQ(clip->Frequency(), bus.SampleRate());
+        EXPECT_EQ(clip->Samples(), static_cast<int64_t>(bus.Frames()));
+        double signal = 0, noise = 0;
+        for (size_t f = 0; f < bus.Frames(); f++) {
+            float want = mono ? (bus.L(f) + bus.R(f)) * 0.5f : bus.L(f);
+            float got = clip->Sample(static_cast<int64_t>(f), 0);
+            signal += want * want;
+            noise += (got - want) * (got - want);
+        }
+        EXPECT_GT(10 * std::log10(signal / noise), 12.0) << "the decoded sound is not the rendered one";
+    }
+}
+
+TEST(OggWriterTest, TheSameSamplesGiveTheSameBytesAndTheSerialIsTheStreams) {
+    auto song = SongDescription::Parse(kSong);
+    ASSERT_TRUE(song);
+    OggWriter::Options options;
+    options.serial = 0x5eed;
+    auto a = OggWriter::Encode(SongRenderer::Render(*song), options);
+    auto b = OggWriter::Encode(SongRenderer::Render(*song), options);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
+    // The first page header: "OggS", version, flags, granule (8 bytes), then the serial.
+    ASSERT_GT(a->size(), 18u);
+    EXPECT_EQ(std::string(a->begin(), a->begin() + 4), "OggS");
+    uint32_t serial = (*a)[14] | (*a)[15] << 8 | (*a)[16] << 16 | static_cast<uint32_t>((*a)[17]) << 24;
+    EXPECT_EQ(serial, 0x5eedu);
+}
+
+TEST(OggWriterTest, RefusesWhatItCannotEncode) {
+    std::string error;
+    EXPECT_FALSE(OggWriter::Encode(AudioBus(0, 48000), {}, &error));
+    EXPECT_NE(error.find("no samples"), std::string::npos) << error;
+    OggWriter::Options badQuality;
+    badQuality.quality = 5.0f;
+    error.clear();
+    EXPECT_FALSE(OggWriter::Encode(AudioBus(480, 48000), badQuality, &error));
+    EXPECT_NE(error.find("refuses"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace Content
