@@ -356,12 +356,15 @@ TEST(CatalogueReaderTest, ShippedArchiveIsWellFormed) {
         note(s->price2);
         EXPECT_EQ(s->dataPath.location, DataLocation::LOCAL_STREAMING) << s->name;
         EXPECT_EQ(s->dataPath.path, "Songs/" + s->name);  // the bundles the build makes
+        // The song tool writes all six charts into every bundle.
         EXPECT_EQ(s->difficulties,
                   (std::vector<BeatmapDifficulty>{BeatmapDifficulty::EASY, BeatmapDifficulty::NORMAL,
-                                                  BeatmapDifficulty::HARD}));
+                                                  BeatmapDifficulty::HARD, BeatmapDifficulty::INSANE,
+                                                  BeatmapDifficulty::EXPERT, BeatmapDifficulty::EXPERT_PLUS}));
     }
     EXPECT_TRUE(c->songs.Find("demo_song_1"));
     EXPECT_TRUE(c->songs.Find("demo_song_2"));
+    EXPECT_TRUE(c->songs.Find("demo_song_3"));
     // Every car, wheel and hat has its model.
     const std::string models = std::string(DG_ASSETS_DIR) + "/Resources/Models/";
     for (const auto& car : c->cars.List()) {
