@@ -66,6 +66,7 @@ void GameApplication::Init() {
     LoadVideoSettings();
     LoadLocalSongBundleManifest();
     LoadData();
+    InitContext();
 }
 
 // ---------------------------------------------------------------- catalogues
@@ -183,15 +184,15 @@ const CarData* GameApplication::GetDefaultCarData() const {
 }
 
 std::shared_ptr<engine::Template> GameApplication::GetCarTemplate(const std::string& name) const {
-    return engine::Resources::Load<engine::Template>("Cars/" + name);
+    return engine::Resources::Load<engine::Template>("DriveGame/Cars/" + name);
 }
 
 std::shared_ptr<engine::Template> GameApplication::GetWheelTemplate(const std::string& name) const {
-    return engine::Resources::Load<engine::Template>("Wheels/" + name);
+    return engine::Resources::Load<engine::Template>("DriveGame/Wheels/" + name);
 }
 
 std::shared_ptr<engine::Template> GameApplication::GetHatTemplate(const std::string& name) const {
-    return engine::Resources::Load<engine::Template>("Hats/" + name);
+    return engine::Resources::Load<engine::Template>("DriveGame/Hats/" + name);
 }
 
 std::shared_ptr<engine::Texture> GameApplication::GetResourceTexture(const std::string& path) const {

@@ -17,7 +17,8 @@
 // Parts that later work fills in, kept here as the least that the flow controller and
 // the levels need: the coin balance (until the user record exists it is kept in memory
 // only), the debug mode (a flag and the HUD's debug button; no console yet), and the
-// localisation and binding tree (nothing is published to the "game" node yet).
+// "game" node of the binding tree (nothing is published to it yet). Languages are in
+// Localization.h.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +43,7 @@
 #include "shell/app/LevelHash.h"
 #include "shell/app/SongBundleMap.h"
 #include "shell/events/EventChannels.h"
+#include "shell/localization/Localization.h"
 #include "shell/utilities/SingletonPersistent.h"
 
 class Game;
@@ -221,6 +223,33 @@ public:
     bool IsDebugMode() const { return isDebugMode; }
     void EnableDebugMode();
 
+    // ---------------------------------------------------------------- languages
+
+    // The binding tree and the start language (see Localization.h).
+    void InitContext() { localization.InitContext(); }
+    Localization& GetLocalization() { return localization; }
+    const Localization& GetLocalization() const { return localization; }
+    void LoadLanguage(int id) { localization.LoadLanguage(id); }
+    void LoadLanguage(const std::string& language) { localization.LoadLanguage(language); }
+    std::string GetLocalizedText(const std::string& id) const { return localization.GetLocalizedText(id); }
+    std::string GetRandomTextId(const std::string& startTextId, const std::string& endTextId) const {
+        return localization.GetRandomTextId(startTextId, endTextId);
+    }
+    const std::shared_ptr<engine::FontAsset>& GetFont() const { return localization.GetFont(); }
+    std::shared_ptr<engine::Material> GetFontMaterial(const std::string& name) const {
+        return localization.GetFontMaterial(name);
+    }
+    std::string GetLanguageName(int id) const { return localization.GetLanguageName(id); }
+    std::string GetLanguageName() const { return localization.GetLanguageName(); }
+    int GetLanguageIndex() const { return localization.GetLanguageIndex(); }
+    std::shared_ptr<engine::Sprite> GetLanguageSprite(int id) const {
+        return localization.GetLanguageSprite(id);
+    }
+    std::shared_ptr<engine::Sprite> GetLanguageSprite() const { return localization.GetLanguageSprite(); }
+    static std::shared_ptr<SpriteMap> LoadSpriteMap(const std::string& name) {
+        return Localization::LoadSpriteMap(name);
+    }
+
     // ---------------------------------------------------------------- song bundles
 
     void LoadLocalSongBundleManifest();
@@ -300,4 +329,5 @@ private:
     std::string debugCode;
     bool isDebugMode = false;
     engine::Ref<Game> game;
+    Localization localization;
 };

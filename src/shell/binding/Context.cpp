@@ -9,6 +9,8 @@
 #include "shell/binding/NumberFormat.h"
 #include "shell/binding/StringUtils.h"
 
+static_assert(Context::PROCESS_MAX_LENGTH == StringUtils::MAX_TEXT_LENGTH);
+
 std::shared_ptr<Context> Context::Root;
 std::shared_ptr<Context> Context::Scratch;
 
@@ -19,6 +21,7 @@ struct Context::Budget {
     static constexpr int kMarkers = 4096;
     int markers = kMarkers;
     bool logged = false;
+    bool overflowLogged = false;
 };
 
 namespace {
@@ -342,6 +345,22 @@ std::string Context::Process(const std::shared_ptr<Context>& context, std::strin
     return Expand(context, value, recurseDepth, hasError, budget);
 }
 
+// Cuts an expansion that grew past the cap (at a character boundary) and stops the
+// rest of the expansion: whatever it would add is past the cap too.
+bool Context::CapOutput(std::string& out, std::string_view value, Budget& budget) {
+    if (out.size() <= PROCESS_MAX_LENGTH) return false;
+    size_t cut = PROCESS_MAX_LENGTH;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) cut--;
+    out.resize(cut);
+    budget.markers = 0;
+    budget.logged = true;  // the markers left over are not a fault of their own
+    if (!budget.overflowLogged)
+        engine::Log::Error("Process has expanded past " + std::to_string(PROCESS_MAX_LENGTH) +
+                           " characters, current string: " + std::string(value.substr(0, 256)));
+    budget.overflowLogged = true;
+    return true;
+}
+
 int Context::ProcessOrElse(std::string_view value, int orElse) {
     return NumberFormat::ParseInt(Process(value)).value_or(orElse);
 }
@@ -366,10 +385,12 @@ std::string Context::Expand(const std::shared_ptr<Context>& context, std::string
     hasError = false;
     std::string out(value.substr(0, first));
     size_t pos = first;
-    while (pos < value.size()) {
+    bool capped = CapOutput(out, value, budget);
+    while (!capped && pos < value.size()) {
         size_t open = value.find('[', pos);
         if (open == std::string_view::npos) {
             out.append(value.substr(pos));
+            capped = CapOutput(out, value, budget);
             break;
         }
         size_t close = std::string_view::npos;
@@ -389,6 +410,7 @@ std::string Context::Expand(const std::shared_ptr<Context>& context, std::string
         }
         if (close == std::string_view::npos) {
             out.append(value.substr(pos));
+            capped = CapOutput(out, value, budget);
             break;
         }
         out.append(value.substr(pos, open - pos));
@@ -438,7 +460,9 @@ std::string Context::Expand(const std::shared_ptr<Context>& context, std::string
             }
         }
         pos = close + 1;
+        capped = CapOutput(out, value, budget);
     }
+    if (capped) return out;
 
     // A round that changed nothing (a "[" that is only text before a marker) would
     // give the same output in every further round and end as the empty text.

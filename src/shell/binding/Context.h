@@ -28,6 +28,9 @@ using ContextBinds = std::vector<std::shared_ptr<IContextBind>>;
 class Context : public ContextBase {
 public:
     static constexpr int PROCESS_RECURSE_MAX = 10;
+    // No expansion gives a longer text (in bytes of UTF-8): a template that doubles
+    // itself at every round, or a huge padded format, is cut here with one error line.
+    static constexpr size_t PROCESS_MAX_LENGTH = 65536;
     // Created by Init(); null before.
     static std::shared_ptr<Context> Root;
     static std::shared_ptr<Context> Scratch;
@@ -116,6 +119,7 @@ protected:
 
 private:
     struct Budget;
+    static bool CapOutput(std::string& out, std::string_view value, Budget& budget);
     static std::string Expand(const std::shared_ptr<Context>& context, std::string_view value, int depth,
                               bool& hasError, Budget& budget);
     static void BindWalk(IContextBindable* bind, std::shared_ptr<Context> parentContext,

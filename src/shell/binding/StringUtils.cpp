@@ -283,6 +283,7 @@ std::optional<std::string> StringUtils::CompositeFormat(std::string_view format,
             return std::nullopt;
         }
         if (c != '{') {
+            if (out.size() >= MAX_TEXT_LENGTH) return std::nullopt;
             out += c;
             i++;
             continue;
@@ -321,6 +322,7 @@ std::optional<std::string> StringUtils::CompositeFormat(std::string_view format,
         const std::string& arg = args[static_cast<size_t>(index)];
         size_t length = engine::Utf8::Length(arg);
         size_t pad = static_cast<size_t>(width) > length ? static_cast<size_t>(width) - length : 0;
+        if (out.size() + pad + arg.size() > MAX_TEXT_LENGTH) return std::nullopt;
         if (!left) out.append(pad, ' ');
         out += arg;
         if (left) out.append(pad, ' ');

@@ -2,6 +2,7 @@
 // Format specifiers of bind markers and the number formats they use. Numbers are
 // read and printed in the game's own number format (NumberFormat): "." decimals,
 // "," groups, whatever the player's locale.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ public:
         std::string_view Negative;
     };
     static constexpr PercentFormatter DEFAULT_PERCENT_FORMAT{"{0}%", "-{0}%"};
+    // The longest text a template expansion or a composite format gives (bytes).
+    static constexpr size_t MAX_TEXT_LENGTH = 65536;
 
     // Applies the specifiers of `format` from left to right; other characters are
     // skipped. A specifier that needs a number leaves a text that is not one as it is.
@@ -48,7 +51,10 @@ public:
     static std::string FormatNumberStr(std::string_view text, int places);
 
     // Composite formatting of texts: "{0}", "{1,-5}", "{{" and "}}"; a
-    // format part after ":" does not apply to texts. Nothing on a malformed format.
+    // format part after ":" does not apply to texts. Nothing on a malformed format,
+    // and nothing when the result would be longer than MAX_TEXT_LENGTH. Placeholders
+    // are replaced here, character by character: no C formatting function ever
+    // sees the text, so "%s" or "%n" in it is only text.
     static std::optional<std::string> CompositeFormat(std::string_view format,
                                                       const std::vector<std::string>& args);
 

@@ -197,6 +197,28 @@ TEST_F(TreeTest, WhatATemplateSubscribesTo) {
     EXPECT_EQ(later.updates, 0);
 }
 
+TEST_F(TreeTest, StrayClosingBracketsAreTextToTheBindingWalk) {
+    root()->SetData("/name", "Bob");
+    root()->SetData("/coin", 3);
+    struct Case {
+        const char* tmpl;
+        size_t binds;
+    };
+    // A "]" before the first marker would make a walk that searched the close from
+    // the last one read the content backwards; each of these binds what it shows.
+    const Case cases[] = {
+        {"] [/name]", 1}, {"]]] [/name] ] [/coin]", 2}, {"a]b[/name", 0}, {"[/name]]]", 1}, {"]", 0},
+        {"][", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpl);
+        Recorder r;
+        r.Bind(c.tmpl);
+        EXPECT_EQ(r.binds.size(), c.binds);
+        r.Unbind();
+    }
+}
+
 TEST_F(TreeTest, ASelfReferenceEndsTheBindingWalkAtDepthTen) {
     root()->SetData("loop", "[/loop]");
     LogCapture log;

@@ -4,6 +4,7 @@
 
 #include "BindingTest.h"
 #include "engine/core/Log.h"
+#include "shell/binding/Context.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ protected:
         root()->SetData("/s.TITLE", "Best: [/scratch.score:,]");
         root()->SetData("/words", "one:two:three");
         root()->SetData("/fmt", "{0} of {1}");
+        root()->SetData("/printf", "%s%n%d {0}");
+        root()->SetData("/half", "1.5");
+        root()->SetData("/comma", "1,5");
+        root()->SetData("/big", 1234.5f);
     }
 };
 
@@ -59,8 +64,25 @@ TEST_F(ProcessTest, Templates) {
         {"[[/name]", "[[/name]", false},
         {"a [ b [/name]", "a [ b [/name]", false},
         {"[/fmt:/(3,5)]", "3 of 5", false},
-        // A failure before an "@" marker that resolves stays a failure.
+        // A failure before an "@" marker that resolves stays a failure, and one
+        // inside it reaches the whole expansion.
         {"[/missing][name@/shop.item]", " Wheel", true},
+        {"[name@/shop.item][/missing]", "Wheel ", true},
+        {"[nothing@/shop.item] [/name]", "  Bob", true},
+        {"[nothing@/shop.item:E=-]", "-", false},
+        // A "]" before a marker is text, wherever it stands.
+        {"]]] [/name] ]", "]]] Bob ]", false},
+        {"] [/missing]", "]  ", true},
+        // Composite formats substitute the placeholders themselves.
+        {"[/printf:/(x)]", "%s%n%d x", false},
+        {"[/fmt:/(%s,%n)]", "%s of %n", false},
+        // Numbers in values read with "." whatever the display format prints.
+        {"[/half:a]", "1.5", false},
+        {"[/half:,]", "2", false},
+        {"[/comma:a]", "1,5", false},
+        {"[/comma:,]", "1,5", false},
+        {"[/big:,]", "1,235", false},
+        {"[/big]", "1234.5", false},
     };
     LogCapture log;
     for (const Case& c : cases) {
@@ -117,6 +139,49 @@ TEST_F(ProcessTest, ATextThatNamesItselfManyTimesStaysBounded) {
     EXPECT_EQ(root()->Process("[/boom]"), "");
     EXPECT_TRUE(log.Contains("Process has expanded too many markers"));
     EXPECT_LT(log.Count(LogLevel::Error), 5000u);
+}
+
+TEST_F(ProcessTest, AnExpansionIsCutAtTheLengthCap) {
+    const size_t cap = Context::PROCESS_MAX_LENGTH;
+    struct Case {
+        const char* name;
+        std::string value;  // stored under /v, then "[/v]" is expanded
+        size_t length;      // of the result
+    };
+    // A text that doubles at every round: its 2^9 copies of 1 KB pass the cap long
+    // before the nesting limit would end it.
+    root()->SetData("/d", std::string(1024, 'x') + "[/d][/d]");
+    const Case cases[] = {
+        {"just under", std::string(cap - 4, 'a'), cap - 4},
+        {"exactly", std::string(cap, 'a'), cap},
+        {"one leaf over", std::string(cap + 10, 'a'), cap},
+        {"a padded composite", "{0,999999}", 10},  // the format is refused, the text stays
+        {"doubling", "[/d]", cap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root()->SetData("/v", c.value);
+        std::string tmpl = c.name == std::string("a padded composite") ? "[/v:/(a)]" : "[/v]";
+        LogCapture log;
+        std::string out = root()->Process(tmpl);
+        EXPECT_EQ(out.size(), c.length);
+        if (c.name != std::string("doubling")) {
+            EXPECT_LE(log.Count(LogLevel::Error), 1u);
+        }
+        EXPECT_EQ(log.Contains("Process has expanded past 65536 characters"),
+                  c.length == cap && c.value.size() != cap);
+    }
+}
+
+TEST_F(ProcessTest, TheCapCutsBetweenCharacters) {
+    // "é" is two bytes: a cut inside it keeps the whole characters before it.
+    std::string text = "a";
+    while (text.size() < Context::PROCESS_MAX_LENGTH + 8) text += "é";
+    root()->SetData("/v", text);
+    LogCapture log;
+    std::string out = root()->Process("[/v]");
+    EXPECT_EQ(out.size(), Context::PROCESS_MAX_LENGTH - 1);
+    EXPECT_EQ(out.back(), "é"[1]);
 }
 
 TEST_F(ProcessTest, AMarkerBuiltFromAnExpandedValueIsExpandedInTheNextRound) {
