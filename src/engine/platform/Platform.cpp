@@ -10,8 +10,14 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
+
+namespace {
+// The interface system of the running platform; it draws the canvases after the 3D cameras.
+std::unique_ptr<UISystem> interfaceSystem;
+}  // namespace
 
 Platform::Platform(const PlatformConfig& config) : config_(config) {
     current_ = this;
@@ -40,6 +46,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     else
         renderer_ = std::make_unique<NullRenderer>();
     renderSystem_ = std::make_unique<RenderSystem>(*world_, *renderer_, window_.get());
+    interfaceSystem = std::make_unique<UISystem>(*world_, *renderSystem_);
 
     audio_ = AudioSystem::Create(config.headless);
     AudioSystem::SetInstance(audio_.get());
@@ -64,6 +71,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
 Platform::~Platform() {
     world_->SendApplicationQuit();
     input_->Detach();
+    interfaceSystem.reset();
     renderSystem_.reset();
     world_.reset();
     AudioSystem::SetInstance(nullptr);

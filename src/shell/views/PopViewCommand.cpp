@@ -1,0 +1,5 @@
+#include "shell/views/PopViewCommand.h"
+
+#include "shell/views/UIView.h"
+
+void PopViewCommand::Run(UIManager& manager) { manager.RunPop(layer, std::move(callback), closer.Get()); }

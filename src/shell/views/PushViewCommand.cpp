@@ -1,0 +1,3 @@
+#include "shell/views/PushViewCommand.h"
+
+void PushViewCommand::Run(UIManager& manager) { manager.RunPush(path, layer, std::move(callback)); }

@@ -1,0 +1,140 @@
+#include "UiSprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Sdf.h"
+
+namespace uiart {
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Color Grey(float v, float a = 1) { return {v, v, v, a}; }
+
+// Straight interpolation between two colours from y0 to y1.
+ArtCanvas::Paint Vertical(Color top, Color bottom, float y0, float y1) {
+    return [=](Vec2 p) { return Color::Lerp(top, bottom, std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f)); };
+}
+
+nlohmann::json Border(int left, int bottom, int right, int top) {
+    return {{"border", {left, bottom, right, top}}};
+}
+
+}  // namespace
+
+ArtCanvas UiSprites::Button() {
+    ArtCanvas c(96, 96);
+    const float lip = 6;
+    c.Fill([](Vec2 p) { return Sdf::RoundedBox(p, {48, 48}, {46, 46}, 30); }, Grey(0.62f));
+    c.Fill(
+        [&](Vec2 p) {
+            return Sdf::RoundedBox(p, {48, 48 - lip / 2}, {46, 46 - lip / 2}, 30);
+        },
+        Vertical(Grey(1), Grey(0.88f), 2, 90));
+    return c;
+}
+
+ArtCanvas UiSprites::Panel() {
+    ArtCanvas c(96, 96);
+    c.Fill([](Vec2 p) { return Sdf::RoundedBox(p, {48, 48}, {46, 46}, 26); }, Grey(1));
+    c.Fill([](Vec2 p) { return Sdf::RoundedBox(p, {48, 48}, {41, 41}, 21); }, Grey(0.8f));
+    return c;
+}
+
+ArtCanvas UiSprites::Tab() {
+    ArtCanvas c(96, 80);
+    c.Fill(
+        [](Vec2 p) {
+            return Sdf::TopRoundedBox(p, {48, 41}, {46, 41}, 26);
+        },
+        Vertical(Grey(1), Grey(0.9f), 2, 80));
+    return c;
+}
+
+ArtCanvas UiSprites::Coin() {
+    ArtCanvas c(64, 64);
+    const Vec2 m{32, 32};
+    c.Fill([&](Vec2 p) { return Sdf::Circle(p, m, 30); }, Color(0.80f, 0.52f, 0.08f, 1));
+    c.Fill([&](Vec2 p) { return Sdf::Circle(p, m, 26); },
+           Vertical(Color(1.0f, 0.90f, 0.45f, 1), Color(0.96f, 0.68f, 0.16f, 1), 6, 58));
+    auto star = Sdf::Star(m, 5, 7.5f, 16);
+    c.Fill([&](Vec2 p) { return Sdf::Polygon(p, star); }, Color(0.85f, 0.56f, 0.10f, 1));
+    // A glint on the upper left.
+    c.Fill([&](Vec2 p) { return Sdf::Circle(p, {22, 19}, 4.5f); }, Color(1, 1, 1, 0.7f));
+    return c;
+}
+
+ArtCanvas UiSprites::Spinner() {
+    ArtCanvas c(128, 128);
+    const Vec2 m{64, 64};
+    const float radius = 50, half = 7, sweep = 1.7f * kPi;
+    // Angle from the head (at the top) backwards along the tail, 0..2 pi.
+    auto behind = [=](Vec2 p) {
+        float a = std::atan2(p.y - m.y, p.x - m.x) + kPi / 2;  // 0 at the top, clockwise on screen
+        a = std::fmod(-a + 4 * kPi, 2 * kPi);
+        return a;
+    };
+    auto ring = [=](Vec2 p) {
+        float dx = p.x - m.x, dy = p.y - m.y;
+        return std::fabs(std::sqrt(dx * dx + dy * dy) - radius) - half;
+    };
+    c.Fill(
+        [=](Vec2 p) {
+            float a = behind(p);
+            // Outside the sweep the ring is cut (the head's round cap is added below).
+            float cut = a <= sweep ? 0.0f : (a - sweep) * radius;
+            return std::max(ring(p), cut);
+        },
+        [=](Vec2 p) { return Grey(1, 1.0f - 0.85f * std::min(behind(p) / sweep, 1.0f)); });
+    c.Fill([=](Vec2 p) { return Sdf::Circle(p, {m.x, m.y - radius}, half); }, Grey(1));
+    return c;
+}
+
+ArtCanvas UiSprites::LogoBadge() {
+    ArtCanvas c(640, 200);
+    const float slant = 48;
+    std::vector<Vec2> sign{{4 + slant, 6}, {636, 6}, {636 - slant, 194}, {4, 194}};
+    c.Fill([&](Vec2 p) { return Sdf::Polygon(p, sign); }, Vertical(Grey(1), Grey(0.86f), 6, 194));
+    // Lane dashes along the bottom, leaning with the sign.
+    for (int i = 0; i < 9; i++) {
+        float x = 40 + static_cast<float>(i) * 66;
+        std::vector<Vec2> dash{{x + 6, 160}, {x + 42, 160}, {x + 38, 174}, {x + 2, 174}};
+        c.Fill([&](Vec2 p) { return Sdf::Polygon(p, dash); }, Grey(0.55f));
+    }
+    return c;
+}
+
+ArtCanvas UiSprites::Glow() {
+    ArtCanvas c(128, 128);
+    c.Fill(
+        [](Vec2 p) {
+            return Sdf::Circle(p, {64, 64}, 63);
+        },
+        [](Vec2 p) {
+            float dx = p.x - 64, dy = p.y - 64;
+            float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / 63.0f, 0.0f, 1.0f);
+            return Grey(1, t * t);
+        });
+    return c;
+}
+
+std::vector<UiSprites::Output> UiSprites::All() {
+    std::vector<Output> out;
+    out.push_back({"Sprites/Button", Button(), Border(40, 40, 40, 40)});
+    out.push_back({"Sprites/Panel", Panel(), Border(36, 36, 36, 36)});
+    out.push_back({"Sprites/Tab", Tab(), Border(36, 8, 36, 36)});
+    out.push_back({"Sprites/Spinner", Spinner(), nullptr});
+    out.push_back({"Sprites/LogoBadge", LogoBadge(), nullptr});
+    out.push_back({"Sprites/Glow", Glow(), nullptr});
+    // The coin serves both as an image ("UI/Atlases/Glyphs#coin") and inline in texts
+    // (<sprite index=0>), so it lives in the glyph atlas.
+    out.push_back({"Atlases/Glyphs", Coin(), {{"sprites", {{{"name", "coin"}, {"rect", {0, 0, 64, 64}}}}}}});
+    return out;
+}
+
+}  // namespace uiart
