@@ -1,6 +1,8 @@
 #include "screens/hud/HUDView.h"
 
 #include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "gameplay/music/Level.h"
 #include "shell/game/Game.h"
 
@@ -18,6 +20,13 @@ void HUDView::ShowResultIcon(bool isWin) {
 void HUDView::OnEndResultIcon() {
     resultIconShown = false;
     if (Game* g = game.Get()) g->NotifyEndResult();
+}
+
+engine::Vec2 HUDView::GetHUDPosition(float x, float y) const {
+    engine::Vec2 local{0, 0};
+    if (const engine::RectTransform* rt = GetComponent<engine::RectTransform>())
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {x, y}, local);
+    return local;
 }
 
 void HUDView::SetLevel(Music::Level* l) { level = engine::Ref<Music::Level>(l); }

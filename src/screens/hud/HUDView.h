@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "gameplay/music/HitResult.h"
 #include "shell/views/UIView.h"
@@ -44,6 +45,10 @@ public:
     void ShowCoinAdd(int value) { lastCoinAdd = value; }
     void ShowHand() { handShown = true; }
     void HideHand() { handShown = false; }
+
+    // The point of the HUD's own rectangle (origin at its pivot) under a screen point;
+    // attached displays and the tutorial hand are placed with it.
+    engine::Vec2 GetHUDPosition(float x, float y) const;
 
     // What the displays show.
     Game* GetGame() const;

@@ -16,6 +16,8 @@
 #include "shell/app/GameApplication.h"
 #include "shell/app/SongBundle.h"
 #include "shell/sound/SoundSystem.h"
+#include "shell/views/UILayer.h"
+#include "shell/views/UIManager.h"
 #include "shell/views/UIView.h"
 
 DG_REGISTER_COMPONENT(Game)
@@ -274,9 +276,15 @@ void Game::StopBackgroundMusicClip() {
 // ---------------------------------------------------------------- HUD
 
 void Game::ShowHUD() {
-    // The view manager pushes "UI/Views/HUD" on the foreground layer and answers with
-    // OnHUDLoaded.
-    engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/HUD\" is not shown");
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/HUD\" is not shown");
+        return;
+    }
+    engine::Ref<Game> self(this);
+    views->PushView("UI/Views/HUD", UILayer::FOREGROUND, [self](UIView* view) {
+        if (Game* g = self.Get()) g->OnHUDLoaded(view);
+    });
 }
 
 void Game::OnHUDLoaded(UIView* view) {
@@ -289,9 +297,17 @@ void Game::OnHUDLoaded(UIView* view) {
 }
 
 void Game::HideHUD() {
-    if (!hud) return;
-    // The view manager pops the HUD's layer and answers with OnHUDUnloaded.
-    engine::Log::Info(std::string(TAG) + "no view manager: the HUD stays");
+    HUDView* h = hud.Get();
+    if (!h) return;
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        engine::Log::Info(std::string(TAG) + "no view manager: the HUD stays");
+        return;
+    }
+    engine::Ref<Game> self(this);
+    views->PopView(h->GetLayer(), [self] {
+        if (Game* g = self.Get()) g->OnHUDUnloaded();
+    });
 }
 
 void Game::OnHUDUnloaded() {
