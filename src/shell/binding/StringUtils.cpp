@@ -117,6 +117,11 @@ std::string Percent(std::string_view pattern, const std::string& number) {
 
 }  // namespace
 
+TextBuilder& StringUtils::SharedStringBuilder() {
+    static TextBuilder builder(SHARED_BUILDER_CAPACITY, MAX_TEXT_LENGTH);
+    return builder;
+}
+
 std::string StringUtils::ProcessTextFormat(std::string_view text, std::string_view format) {
     std::string t(text);
     for (size_t i = 0; i < format.size(); i++) {

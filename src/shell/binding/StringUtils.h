@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/texts/TextBuilder.h"
+
 class StringUtils {
 public:
     struct PercentFormatter {
@@ -17,6 +19,14 @@ public:
     static constexpr PercentFormatter DEFAULT_PERCENT_FORMAT{"{0}%", "-{0}%"};
     // The longest text a template expansion or a composite format gives (bytes).
     static constexpr size_t MAX_TEXT_LENGTH = 65536;
+    static constexpr size_t SHARED_BUILDER_CAPACITY = 4096;
+
+    // The one text builder of the process (main thread only), holding at most
+    // MAX_TEXT_LENGTH bytes; made on first use.
+    static TextBuilder& SharedStringBuilder();
+    // The shared builder, emptied: build a text in it and take the result before
+    // anything else asks for it.
+    static TextBuilder& EmptyStringBuilder() { return SharedStringBuilder().Clear(); }
 
     // Applies the specifiers of `format` from left to right; other characters are
     // skipped. A specifier that needs a number leaves a text that is not one as it is.
