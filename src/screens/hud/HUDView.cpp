@@ -1,24 +1,65 @@
 #include "screens/hud/HUDView.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "gameplay/music/Level.h"
 #include "shell/game/Game.h"
+#include "shell/sound/SoundSystem.h"
 
 DG_REGISTER_COMPONENT(HUDView)
+
+void HUDView::Awake() {
+    UIView::Awake();
+    if (ResultIcon* icon = resultIcon.Get()) {
+        engine::Ref<HUDView> self(this);
+        icon->OnFinishPlaying = [self] {
+            if (HUDView* h = self.Get()) h->OnEndResultIcon();
+        };
+        icon->SetActive(false);
+    }
+    if (engine::Button* b = pauseButton.Get()) b->onClick.Add(this, &HUDView::PauseLevel);
+}
+
+void HUDView::OnLoaded() { isVisible = true; }
 
 void HUDView::Init(Game* g) { game = engine::Ref<Game>(g); }
 
 Game* HUDView::GetGame() const { return game.Get(); }
 
+void HUDView::ShowDebugButton() {
+    debugButtonShown = true;
+    if (engine::Object* b = debugButton.Get()) b->SetActive(true);
+}
+
 void HUDView::ShowResultIcon(bool isWin) {
     resultIconShown = true;
     resultIsWin = isWin;
+    if (ResultIcon* icon = resultIcon.Get()) {
+        icon->SetActive(true);
+        icon->PlayAnimation(isWin);
+    }
+    StopRoutine(watchdog);
+    watchdog = StartRoutine(ResultWatchdog());
+}
+
+engine::Routine HUDView::ResultWatchdog() {
+    co_await engine::WaitRealSeconds(RESULT_TIMEOUT);
+    if (!resultIconShown) co_return;
+    engine::Log::Error("[HUD] the result icon did not report the end of its \"" +
+                       std::string(resultIsWin ? "Win" : "Lose") + "\" animation; the round ends without it");
+    OnEndResultIcon();
 }
 
 void HUDView::OnEndResultIcon() {
+    if (!resultIconShown) return;
     resultIconShown = false;
+    StopRoutine(watchdog);
+    if (ResultIcon* icon = resultIcon.Get()) icon->SetActive(false);
     if (Game* g = game.Get()) g->NotifyEndResult();
 }
 
@@ -33,7 +74,15 @@ void HUDView::SetLevel(Music::Level* l) { level = engine::Ref<Music::Level>(l); 
 
 Music::Level* HUDView::GetLevel() const { return level.Get(); }
 
-void HUDView::SetProgress(float value) { progress = engine::Mathf::Clamp01(value); }
+void HUDView::SetProgress(float value) {
+    progress = engine::Mathf::Clamp01(value);
+    if (ProgressBar* bar = progressBar.Get()) bar->SetProgress(progress);
+}
+
+void HUDView::SetScore(int value) {
+    score = value;
+    if (ScoreDisplay* d = scoreDisplay.Get()) d->SetNumber(value);
+}
 
 void HUDView::Digits(int value, std::vector<int>& out) {
     out.clear();
@@ -47,31 +96,73 @@ void HUDView::Digits(int value, std::vector<int>& out) {
 
 void HUDView::ShowCombo(int value, bool showAnimation) {
     comboAnimated = false;
+    ComboDisplay* d = comboDisplay.Get();
     if (value < 2) {
         comboDigits.clear();
+        if (d) d->Clear();
         return;
     }
-    Digits(value, comboDigits);
+    Digits(value, digitList);
+    comboDigits = digitList;
     comboAnimated = showAnimation;
+    if (!d) return;
+    d->SetNumber(digitList);
+    if (showAnimation) d->SetAnimatorTrigger("Show");
 }
 
 void HUDView::ShowMultiplier(int value, bool showAnimation) {
-    Digits(value, multiplierDigits);
+    ComboDisplay* d = multiplierDisplay.Get();
+    Digits(value, digitList);
+    multiplierDigits = digitList;
     multiplierAnimated = showAnimation;
+    if (!d) return;
+    d->SetNumber(digitList);
+    if (showAnimation) d->SetAnimatorTrigger("Show");
 }
 
 void HUDView::SpawnHitResult(Music::HitResult result) {
+    int entry = -1;
     switch (result) {
         case Music::HitResult::Good:
-            lastHitEntry = 0;
+            entry = 0;
             break;
         case Music::HitResult::Normal:
-            lastHitEntry = 1;
+            entry = 1;
             break;
         case Music::HitResult::Bad:
-            lastHitEntry = 2;
+            entry = 2;
             break;
         default:
-            break;
+            return;
     }
+    lastHitEntry = entry;
+    if (HitDisplay* d = hitDisplay.Get()) d->Show(entry);
+}
+
+void HUDView::ShowCoinAdd(int value) {
+    lastCoinAdd = value;
+    if (CoinAddDisplay* d = coinAddDisplay.Get()) d->Show(value);
+}
+
+void HUDView::ShowHand() {
+    handShown = true;
+    if (engine::Object* h = hand.Get()) h->SetActive(true);
+}
+
+void HUDView::HideHand() {
+    handShown = false;
+    if (engine::Object* h = hand.Get()) h->SetActive(false);
+}
+
+void HUDView::PauseLevel() {
+    Music::Level* l = level.Get();
+    if (!l) return;
+    if (SoundSystem* s = SoundSystem::Instance()) s->PlaySFX(SoundIDs::SFX_SELECT);
+    l->Pause(false);
+}
+
+void HUDView::SetVisible(bool value) {
+    if (value == isVisible) return;
+    isVisible = value;
+    if (engine::Object* p = topPanel.Get()) p->SetActive(value);
 }

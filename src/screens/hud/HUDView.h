@@ -1,19 +1,29 @@
 #pragma once
 // The in-level overlay: progress, score, combo and multiplier digits, hit-result pop-ups,
 // checkpoint coins, the tutorial hand and the win or lose icon. The flow controller pushes
-// it from "UI/Views/HUD" and the music level writes into it.
+// it from "UI/Views/HUD" and the music level writes into it; the view hands each value to
+// its display and keeps what it last gave (digit lists are glyph indices, the least
+// significant digit first, then the sign glyph 10).
 //
-// The view keeps what each of its displays shows (the digit lists are glyph indices, the
-// least significant digit first, then the sign glyph 10); the display components take
-// these values once the interface toolkit draws them.
+// The result icon's end event moves the flow on (NotifyEndResult). A template whose icon
+// never raises it must not hang the game on the result: a watchdog on real time logs and
+// ends the round after RESULT_TIMEOUT seconds.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "gameplay/music/HitResult.h"
+#include "screens/hud/CoinAddDisplay.h"
+#include "screens/hud/ComboDisplay.h"
+#include "screens/hud/HitDisplay.h"
+#include "screens/hud/ResultIcon.h"
+#include "screens/hud/ScoreDisplay.h"
 #include "shell/views/UIView.h"
+#include "shell/widgets/ProgressBar.h"
 
 class Game;
 namespace Music {
@@ -24,33 +34,82 @@ class HUDView : public UIView {
     DG_COMPONENT("HUDView")
 public:
     static constexpr int SIGN_GLYPH = 10;
+    // Longer than any result animation.
+    static constexpr double RESULT_TIMEOUT = 5.0;
+
+    // Settings of the template.
+    engine::Ref<engine::Object> topPanel;
+    engine::Ref<engine::Button> pauseButton;
+    engine::Ref<engine::Object> skipButton;
+    engine::Ref<engine::Object> skipVideoIcon;
+    engine::Ref<engine::Object> debugButton;
+    engine::Ref<ResultIcon> resultIcon;
+    engine::Ref<engine::RectTransform> attachmentRoot;
+    engine::Ref<ProgressBar> progressBar;
+    engine::Ref<ScoreDisplay> scoreDisplay;
+    engine::Ref<ComboDisplay> comboDisplay;
+    engine::Ref<ComboDisplay> multiplierDisplay;  // may be absent
+    engine::Ref<CoinAddDisplay> coinAddDisplay;
+    engine::Ref<HitDisplay> hitDisplay;
+    engine::Ref<engine::Object> hand;
+
+    template <class V>
+    void Fields(V& v) {
+        UIView::Fields(v);
+        v("topPanel", topPanel);
+        v("pauseButton", pauseButton);
+        v("skipButton", skipButton);
+        v("skipVideoIcon", skipVideoIcon);
+        v("debugButton", debugButton);
+        v("resultIcon", resultIcon);
+        v("attachmentRoot", attachmentRoot);
+        v("progressBar", progressBar);
+        v("scoreDisplay", scoreDisplay);
+        v("comboDisplay", comboDisplay);
+        v("multiplierDisplay", multiplierDisplay);
+        v("coinAddDisplay", coinAddDisplay);
+        v("hitDisplay", hitDisplay);
+        v("hand", hand);
+    }
+
+    void Awake() override;
+    void OnLoaded() override;
 
     // Called by the flow controller.
     void Init(Game* game);
     void ShowResultIcon(bool isWin);
-    void ShowDebugButton() { debugButtonShown = true; }
+    void ShowDebugButton();
     void ClearProgress() {}
     void CheckSkipButton() {}
-    // The result icon's animation has ended: the flow controller goes on.
+    // The result icon's animation has ended (or the watchdog gave up on it): the flow
+    // controller goes on. Once per result.
     void OnEndResultIcon();
 
     // Called by the music level.
     void SetLevel(Music::Level* level);
     Music::Level* GetLevel() const;
     void SetProgress(float value);
-    void SetScore(int value) { score = value; }
+    void SetScore(int value);
     void ShowCombo(int value, bool showAnimation);
     void ShowMultiplier(int value, bool showAnimation);
     void SpawnHitResult(Music::HitResult result);
-    void ShowCoinAdd(int value) { lastCoinAdd = value; }
-    void ShowHand() { handShown = true; }
-    void HideHand() { handShown = false; }
+    void ShowCoinAdd(int value);
+    void ShowHand();
+    void HideHand();
+
+    // The pause button: only while a level is linked.
+    void PauseLevel();
+
+    // The debug screen's HUD switch.
+    void SetVisible(bool value);
+    void ToggleVisible() { SetVisible(!isVisible); }
+    bool IsVisible() const { return isVisible; }
 
     // The point of the HUD's own rectangle (origin at its pivot) under a screen point;
     // attached displays and the tutorial hand are placed with it.
     engine::Vec2 GetHUDPosition(float x, float y) const;
 
-    // What the displays show.
+    // What the displays were given.
     Game* GetGame() const;
     float Progress() const { return progress; }
     int Score() const { return score; }
@@ -68,11 +127,15 @@ public:
 
 private:
     static void Digits(int value, std::vector<int>& out);
+    engine::Routine ResultWatchdog();
 
     engine::Ref<Game> game;
     engine::Ref<Music::Level> level;
+    engine::RoutineHandle watchdog;
+    bool isVisible = true;
     float progress = 0;
     int score = 0;
+    std::vector<int> digitList;
     std::vector<int> comboDigits;
     std::vector<int> multiplierDigits;
     bool comboAnimated = false;

@@ -10,11 +10,13 @@
 #include "engine/core/World.h"
 #include "engine/store/Folders.h"
 #include "gameplay/base/Level.h"
+#include "gameplay/music/Level.h"
 #include "screens/hud/HUDView.h"
 #include "services/ads/MopubMediation.h"
 #include "services/analytics/TrackingManager.h"
 #include "shell/app/GameApplication.h"
 #include "shell/app/SongBundle.h"
+#include "shell/binding/Context.h"
 #include "shell/sound/SoundSystem.h"
 #include "shell/views/UILayer.h"
 #include "shell/views/UIManager.h"
@@ -321,6 +323,185 @@ void Game::ShowDebugButton() {
 
 // ---------------------------------------------------------------- levels
 
+namespace {
+
+// Owned without the user record: priced for cash or VIP (either price).
+bool EntitledByPrice(const SongData& song) {
+    auto entitles = [](PriceType t) { return t == PriceType::CASH || t == PriceType::VIP; };
+    return entitles(song.price.type) || entitles(song.price2.type);
+}
+
+void PublishLevel(int id, const std::string& name) {
+    if (!Context::Root) return;
+    Context::Root->SetData("lvl_id", ContextObject(id));
+    Context::Root->SetData("lvl_name", ContextObject(name));
+}
+
+}  // namespace
+
+bool Game::BeginLevel(UIView* view) {
+    GameApplication* app = GameApplication::Instance();
+    if (!app) return false;
+    app->BeginLevel();
+    const std::string name = app->GetLevelName();
+    const SongData* song = app->GetSongData(name);
+    if (!song) {
+        engine::Log::Warning(std::string(TAG) + "no song \"" + name + "\" for the campaign's level");
+        return false;
+    }
+    // Ownership recorded in the user record is the account manager's; until it answers
+    // here, a song is playable when its price entitles the player or it is free.
+    if (!EntitledByPrice(*song) && song->price.type != PriceType::FREE) return false;
+    if (GetSongBundlePath(*song).empty()) return false;
+    app->SetActiveDifficulty(song->GetDefaultDifficulty());
+    LoadLevel(false, view);
+    return true;
+}
+
+void Game::BeginLevel(const std::string& levelName, UIView* view) {
+    GameApplication* app = GameApplication::Instance();
+    const int id = app ? app->SetSoloLevel(levelName) : -1;
+    PublishLevel(id + 1, levelName);
+    StartLoad(levelName, false, true, view);
+}
+
+void Game::LoadLevel(bool fadeout, UIView* view) {
+    GameApplication* app = GameApplication::Instance();
+    if (!app) return;
+    PublishLevel(app->GetLevelNumber(), app->GetLevelName());
+    StartLoad(app->GetLevelName(), false, fadeout, view);
+}
+
+void Game::ResetLevel(bool force) {
+    if (!force && state != State::RUN) return;
+    GameApplication* app = GameApplication::Instance();
+    std::string name;
+    if (app && app->HasLevelList()) {
+        name = app->GetLevelName();
+    } else if (!loadedLevelName.empty()) {
+        name = loadedLevelName;
+    } else {
+        return;
+    }
+    StartLoad(name, true, true, nullptr);
+}
+
+void Game::StartLoad(const std::string& name, bool isRefresh, bool fadeout, UIView* view) {
+    // A new load replaces one still running: two would tear down the same level.
+    StopRoutine(levelLoad);
+    levelLoad = StartRoutine(LoadLevelRoutine(name, isRefresh, fadeout, engine::Ref<UIView>(view)));
+}
+
+engine::Routine Game::LoadLevelRoutine(std::string name, bool isRefresh, bool fadeout,
+                                       engine::Ref<UIView> view) {
+    state = State::LOADING;
+    PlaySound(SoundIDs::SFX_SONG_START);
+    if (UIManager* views = UIManager::Instance()) co_await views->FadeInOverlay();
+    if (UIView* v = view.Get()) v->OnClose();
+    if (!hud) {
+        ShowHUD();
+        // Without a view manager there is no HUD to wait for; a HUD that never loads is
+        // not waited for past the manager's own animation limit.
+        const double until = engine::Time::realtimeSinceStartup() + UIManager::ANIMATION_TIMEOUT;
+        while (!hud && UIManager::Instance() && engine::Time::realtimeSinceStartup() < until)
+            co_await engine::NextFrame();
+        if (!hud && UIManager::Instance())
+            engine::Log::Error(std::string(TAG) + "the HUD did not load; the level plays without it");
+    }
+
+    Base::Level* old = level.Get();
+    level.Reset();
+    std::shared_ptr<engine::AudioClip> keptClip;
+    std::shared_ptr<engine::TextAsset> keptBeatmap;
+    if (auto* oldMusic = dynamic_cast<Music::Level*>(old); oldMusic && isRefresh) {
+        keptClip = oldMusic->musicClip;
+        keptBeatmap = oldMusic->beatmap;
+    }
+    UninitLevel(old, isRefresh);
+    if (old) co_await UnloadLevelScene(old);
+
+    GameApplication* app = GameApplication::Instance();
+    const SongData* song = app ? app->GetSongData(name) : nullptr;
+    const std::string sceneName = song && !song->sceneName.empty() ? song->sceneName : name;
+    engine::World* world = engine::World::Get();
+    engine::Scene* scene = nullptr;
+    if (world) {
+        auto op = world->LoadSceneAsync(sceneName);
+        co_await op;
+        scene = op->scene;
+    }
+    Base::Level* newLevel = nullptr;
+    if (scene)
+        for (engine::Object* root : scene->GetRootObjects())
+            if ((newLevel = root->GetComponentInChildren<Base::Level>(true))) break;
+    if (!newLevel) {
+        // A song whose scene is missing or holds no level cannot be played: back to the list
+        // rather than a level that is not there.
+        engine::Log::Error(std::string(TAG) + "the level \"" + name + "\" cannot load: " +
+                           (scene ? "the scene \"" + sceneName + "\" holds no level component"
+                                  : "there is no loadable scene \"" + sceneName + "\""));
+        if (scene && scene != gameObject()->scene() && !scene->persistent()) co_await UnloadScene(scene);
+        levelLoad = {};
+        BackToPlaylist(nullptr);
+        co_return;
+    }
+    loadedLevelName = name;
+
+    if (auto* music = dynamic_cast<Music::Level*>(newLevel)) {
+        if (isRefresh && (keptClip || keptBeatmap)) {
+            music->musicClip = keptClip;
+            music->beatmap = keptBeatmap;
+        } else {
+            const std::string path = song ? GetSongBundlePath(*song) : "";
+            std::shared_ptr<SongBundle> bundle;
+            if (!path.empty()) {
+                auto open = SongBundle::OpenAsync(path);
+                co_await open;
+                bundle = open->result;
+            }
+            if (bundle) {
+                auto clip = bundle->LoadAudioClipAsync("music");
+                co_await clip;
+                music->musicClip = clip->result;
+                if (clip->result) SetBackgroundMusicClip(name, clip->result, false);
+                const std::string chart = GameApplication::LookupBeatmapDifficultyString(
+                    app ? app->GetActiveDifficulty() : BeatmapDifficulty::NORMAL);
+                auto text = bundle->LoadTextAsync(chart);
+                co_await text;
+                music->beatmap = text->result;
+                bundle.reset();  // closes the archive; the clip and the text stay
+            } else {
+                engine::Log::Warning(std::string(TAG) + "the level \"" + name +
+                                     "\" has no song bundle to open");
+            }
+        }
+    }
+    keptClip.reset();
+    keptBeatmap.reset();
+    if (world) world->SetActiveScene(scene);
+    co_await engine::NextFrame();
+    engine::Resources::UnloadUnusedAssets();
+    co_await engine::NextFrame();
+
+    InitLevel(newLevel, isRefresh);
+    state = State::RUN;
+    newLevel->UpdateLevel(0);
+    if (fadeout)
+        if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
+}
+
+engine::Routine Game::UnloadLevelScene(Base::Level* old) {
+    engine::Scene* scene = old->gameObject() ? old->gameObject()->scene() : nullptr;
+    if (scene && scene != gameObject()->scene() && !scene->persistent()) {
+        co_await UnloadScene(scene);
+    } else if (scene) {
+        // Every level lives in a scene of its own; unloading this one would take the flow
+        // controller (or what must persist) with it.
+        engine::Log::Error(std::string(TAG) + "the level shares the scene \"" + scene->name() +
+                           "\" that must stay; it is not unloaded");
+    }
+}
+
 void Game::InitLevel(Base::Level* newLevel, bool isRefresh) {
     CheckRewardedAds();
     if (HUDView* h = hud.Get()) h->ClearProgress();
@@ -356,36 +537,72 @@ void Game::SetLose() {
 
 void Game::NotifyEndResult() {
     if (state != State::RESULT) return;
-    // The interstitial and reload after a loss and the win screen need the view manager.
-    engine::Log::Info(std::string(TAG) + "no result screens: the flow returns to idle");
-    state = State::IDLE;
+    GameApplication* app = GameApplication::Instance();
+    if (!hasWon) {
+        engine::Ref<Game> self(this);
+        ShowInterstitial([self] {
+            if (Game* g = self.Get()) g->ResetLevel(true);
+        });
+        return;
+    }
+    if (!app || !app->HasLevelList()) {
+        ResetLevel(true);
+        return;
+    }
+    Base::Level* l = level.Get();
+    const bool rate = !(l && l->HasPlayed()) && app->GetLevelIndex() == app->RateLevel;
+    // The win and rate screens are pushed here once they exist; until then the result stays
+    // and the player moves on through retry or the playlist.
+    engine::Log::Info(std::string(TAG) + "no " + (rate ? "\"UI/Views/Rate\"" : "\"UI/Views/Win\"") +
+                      " screen yet: the result stays");
 }
 
-void Game::BackToPlaylist() { StartRoutine(BackToPlaylistRoutine()); }
+void Game::SkipLevel() {
+    GameApplication* app = GameApplication::Instance();
+    if (state == State::LOADING || !app || !app->HasLevelList()) return;
+    CheckRewardedAds();
+    if (app->IsDebugMode()) {
+        ForceWin(false);
+    } else if (app->PlayedLevel()) {
+        ForceWin(true);
+    } else if (HasRewardedAds()) {
+        engine::Ref<Game> self(this);
+        ShowRewardedVideo(
+            [self] {
+                if (Game* g = self.Get()) g->ForceWin(false);
+            },
+            [self] {
+                if (Game* g = self.Get()) g->CheckRewardedAds();
+            });
+    }
+}
 
-engine::Routine Game::BackToPlaylistRoutine() {
+void Game::ForceWin(bool showInterstitialAllowed) {
+    if (GameApplication* app = GameApplication::Instance()) app->SaveLevel();
+    if (Base::Level* l = level.Get()) l->NotifyForceWin(showInterstitialAllowed);
+}
+
+void Game::BackToPlaylist(UIView* view) {
+    StopRoutine(levelLoad);
+    levelLoad = StartRoutine(BackToPlaylistRoutine(engine::Ref<UIView>(view)));
+}
+
+engine::Routine Game::BackToPlaylistRoutine(engine::Ref<UIView> view) {
     state = State::LOADING;
+    if (UIManager* views = UIManager::Instance()) co_await views->FadeInOverlay();
+    if (UIView* v = view.Get()) v->OnClose();
     HideHUD();
     Base::Level* old = level.Get();
     level.Reset();
     UninitLevel(old, false);
-    engine::Scene* scene = old ? old->gameObject()->scene() : nullptr;
-    if (scene && scene != gameObject()->scene() && !scene->persistent()) {
-        co_await UnloadScene(scene);
-    } else if (scene) {
-        // Every level lives in a scene of its own; unloading this one would take the flow
-        // controller (or what must persist) with it.
-        engine::Log::Error(std::string(TAG) + "the level shares the scene \"" + scene->name() +
-                           "\" that must stay; it is not unloaded");
-    }
+    if (old) co_await UnloadLevelScene(old);
     co_await engine::NextFrame();
     engine::Resources::UnloadUnusedAssets();
     co_await engine::NextFrame();
-    if (!ShowLevelSelection()) {
-        state = State::IDLE;
-        co_return;
-    }
+    ShowLevelSelection();
+    if (UIManager* views = UIManager::Instance()) co_await views->WaitForReady();
     state = State::SELECT_LEVEL;
+    if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
 }
 
 engine::Routine Game::UnloadScene(engine::Scene* scene) {
@@ -401,10 +618,10 @@ engine::Routine Game::UnloadScene(engine::Scene* scene) {
     co_await op;
 }
 
-bool Game::ShowLevelSelection() {
-    // The view manager pushes "UI/Views/LevelSelection" on the foreground layer.
-    engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/LevelSelection\" is not shown");
-    return false;
+void Game::ShowLevelSelection() {
+    // The selection screen is pushed here once it exists; until then the flow waits in
+    // SELECT_LEVEL with no view.
+    engine::Log::Info(std::string(TAG) + "no \"UI/Views/LevelSelection\" screen yet");
 }
 
 std::string Game::GetSongBundlePath(const SongData& song) const {

@@ -4,9 +4,9 @@
 // variables, relays reward-video availability and coin changes to the screens, wraps the
 // reward-video and interstitial calls, owns the menu music source and shows the HUD.
 //
-// Views: while the game has no view manager, the requests that push or pop a view (the HUD,
-// the level selection) log a line and change nothing; the manager answers a push through
-// OnHUDLoaded / OnHUDUnloaded, which is where it plugs in.
+// Views: the HUD is pushed and popped through the view manager, which answers through
+// OnHUDLoaded / OnHUDUnloaded; without a manager (or for the level selection, which has no
+// screen yet) the request logs a line and changes nothing.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -155,24 +155,41 @@ public:
     void ShowDebugButton();
 
     // Levels.
+    // Starts the campaign at its first unplayed level; false (nothing started) for a song
+    // that is unknown, neither owned nor free, or without a bundle.
+    bool BeginLevel(UIView* view);
+    // Starts one named level as a solo level.
+    void BeginLevel(const std::string& levelName, UIView* view);
+    // Loads the level at the campaign cursor.
+    void LoadLevel(bool fadeout, UIView* view);
+    // Reloads the current level keeping its music, beatmap and level variables; unless
+    // forced, only while RUN.
+    void ResetLevel(bool force);
     void InitLevel(Base::Level* newLevel, bool isRefresh);
     void UninitLevel(Base::Level* oldLevel, bool isRefresh);
     // Only while RUN.
     void SetWin(bool showInterstitial);
     void SetLose();
-    // After the result icon; until the result screens exist the flow returns to IDLE.
+    // After the result icon: a loss shows an interstitial and reloads the level; a win
+    // without a campaign list reloads it.
     void NotifyEndResult();
-    // Tears the level down and opens the level selection; until that screen exists the flow
-    // ends in IDLE.
-    void BackToPlaylist();
-    // False while there is no view manager to push it.
-    bool ShowLevelSelection();
+    void SkipLevel();
+    void ForceWin(bool showInterstitial);
+    // Tears the level down and opens the level selection; the flow ends in SELECT_LEVEL.
+    void BackToPlaylist(UIView* view = nullptr);
+    void ShowLevelSelection();
     // The bundle file of a song; empty when it has none.
     std::string GetSongBundlePath(const SongData& song) const;
+    // Whether a level load or the way back to the playlist is running.
+    bool IsLoadRunning() const { return levelLoad.IsRunning(); }
 
 private:
     engine::Routine LoadBackgroundMusic(std::string name, bool autoPlay);
-    engine::Routine BackToPlaylistRoutine();
+    void StartLoad(const std::string& name, bool isRefresh, bool fadeout, UIView* view);
+    engine::Routine LoadLevelRoutine(std::string name, bool isRefresh, bool fadeout,
+                                     engine::Ref<UIView> view);
+    engine::Routine UnloadLevelScene(Base::Level* old);
+    engine::Routine BackToPlaylistRoutine(engine::Ref<UIView> view);
     engine::Routine UnloadScene(engine::Scene* scene);
 
     static inline engine::Ref<Game> instance_;
@@ -195,4 +212,7 @@ private:
     bool isLoadingMusic = false;
     engine::RoutineHandle musicLoad;
     bool hasPlayed = false;
+    engine::RoutineHandle levelLoad;
+    // The name the last level was loaded under (a solo level's own, outside the campaign).
+    std::string loadedLevelName;
 };

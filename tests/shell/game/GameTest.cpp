@@ -81,7 +81,7 @@ TEST_F(GameTest, GameSpeedSetWhilePausedTakesEffectAtTheFinalResume) {
     EXPECT_EQ(engine::Time::timeScale(), 2.0f);
 }
 
-TEST_F(GameTest, ResultIsAnnouncedOnceAndTheHudIconLeadsBackToIdle) {
+TEST_F(GameTest, ResultIsAnnouncedOnceAndTheHudIconEndsTheRound) {
     SoundSystem* sound = MakeSoundSystem();
     GameApplication* app = Make<GameApplication>("App");
     app->GenerateLevelList({"Alpha", "Beta"});
@@ -102,12 +102,13 @@ TEST_F(GameTest, ResultIsAnnouncedOnceAndTheHudIconLeadsBackToIdle) {
     EXPECT_TRUE(hud->IsResultIconShown());
     EXPECT_TRUE(hud->ResultIsWin());
 
+    // With a campaign list a win waits in RESULT for the win screen.
     hud->OnEndResultIcon();
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);
 
     // A loss plays LOSE and reports nothing; SetLose outside RUN is ignored.
     game->SetLose();
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);
     game->SetState(Game::State::RUN);
     game->SetLose();
     EXPECT_EQ(PlayingSourcesWith(sound, SoundIDs::LOSE), 1);
@@ -115,10 +116,10 @@ TEST_F(GameTest, ResultIsAnnouncedOnceAndTheHudIconLeadsBackToIdle) {
     EXPECT_FALSE(hud->ResultIsWin());
 }
 
-TEST_F(GameTest, WithoutHudTheResultEndsInIdleAtOnce) {
+TEST_F(GameTest, WithoutHudTheRoundEndsAtOnce) {
     game->SetState(Game::State::RUN);
     game->SetWin(true);
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);
     EXPECT_TRUE(game->HasWon());
     EXPECT_TRUE(game->ShowsInterstitial());
 }
@@ -330,7 +331,7 @@ TEST_F(GameMusicTest, SongBundlePathByLocation) {
 
 // ---------------------------------------------------------------- back to the song list
 
-TEST_F(GameTest, BackToPlaylistTearsTheLevelDownAndEndsInIdle) {
+TEST_F(GameTest, BackToPlaylistTearsTheLevelDownAndEndsInTheSelection) {
     engine::Scene* scene = world->CreateScene("Level1");
     Sample::Level* level = Make<Sample::Level>("Level", scene);
     level->totalTime = 100;
@@ -344,7 +345,7 @@ TEST_F(GameTest, BackToPlaylistTearsTheLevelDownAndEndsInIdle) {
     EXPECT_EQ(game->GetLevel(), nullptr);
     EXPECT_EQ(game->GetLevelVariable("x"), nullptr);
     Frame(5);
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::SELECT_LEVEL);
     EXPECT_EQ(world->GetSceneByName("Level1"), nullptr);
     EXPECT_FALSE(ref);
 }
@@ -357,7 +358,7 @@ TEST_F(GameTest, BackToPlaylistNeverUnloadsTheFlowControllersOwnScene) {
     engine::LogCapture log;
     game->BackToPlaylist();
     Frame(5);
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::SELECT_LEVEL);
     EXPECT_NE(Game::Instance(), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
 }
@@ -379,7 +380,7 @@ TEST_F(GameTest, InitLevelReportsTheAttemptAndTheFlowDrivesTheLevel) {
     EXPECT_NEAR(level->GetTimer(), 0.03f, 1e-5f);
     EXPECT_NEAR(game->GetDeltaTime(), 0.01f, 1e-6f);
     Frame(3);
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);  // waits for the win screen
     EXPECT_TRUE(game->HasWon());
     EXPECT_EQ(CountEvents("completed_level_2"), 1);
 }

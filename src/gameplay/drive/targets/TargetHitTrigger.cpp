@@ -1,0 +1,3 @@
+#include "gameplay/drive/targets/TargetHitTrigger.h"
+
+DG_REGISTER_COMPONENT(DriveGame::TargetHitTrigger)

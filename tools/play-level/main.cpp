@@ -1,0 +1,161 @@
+// play-level: plays one song's level, in a window or headless with the steering bot, and
+// prints one result line.
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/Folders.h"
+#include "engine/store/Preferences.h"
+#include "gameplay/drive/DriveLevel.h"
+#include "gameplay/drive/play/PlaySession.h"
+
+namespace {
+
+// Exit codes.
+constexpr int kWin = 0;
+constexpr int kCannotPlay = 1;
+constexpr int kUsage = 2;
+constexpr int kLoss = 3;
+constexpr int kNoResult = 4;
+
+// Headless runs give up this long (song time) after the last note: the level is stuck.
+constexpr double kGiveUpAfter = 60;
+
+struct Options {
+    DriveGame::PlaySession::Options session;
+    bool headless = false;
+    int fps = 60;
+    bool quiet = false;
+};
+
+void Usage(std::FILE* to) {
+    std::fputs(
+        "usage: play-level SONG DIFFICULTY [--headless] [--bot] [--beatmap FILE] [--fps N] [--quiet]\n"
+        "  SONG            a song bundle of assets/StreamingAssets/Songs (demo_song_1, ...); its level\n"
+        "                  scene is assets/Scenes/SONG.json\n"
+        "  DIFFICULTY      easy, normal, hard, insane, expert or expert_plus\n"
+        "  --headless      no window and no sound device: the null renderer, the virtual audio device\n"
+        "                  and a manual clock, as fast as the machine goes\n"
+        "  --bot           the steering bot drives, with drags through the input system\n"
+        "  --beatmap FILE  plays FILE in place of the song's own chart\n"
+        "  --fps N         frames per second of song time when headless (default 60)\n"
+        "  --quiet         no log lines on stderr\n"
+        "Prints one line: win or loss, score, note results, best combo, checkpoints, coins, song\n"
+        "time and wall time. Exit status: 0 win, 3 loss, 1 the level cannot be played, 2 usage,\n"
+        "4 no result.\n",
+        to);
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    int positional = 0;
+    for (int i = 1; i < argc; i++) {
+        std::string_view a = argv[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--bot") {
+            o.session.bot = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--beatmap") {
+            if (i + 1 >= argc) return false;
+            o.session.beatmapFile = argv[++i];
+        } else if (a == "--fps") {
+            if (i + 1 >= argc) return false;
+            std::string_view v = argv[++i];
+            auto r = std::from_chars(v.data(), v.data() + v.size(), o.fps);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.fps < 10 || o.fps > 1000)
+                return false;
+        } else if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            std::exit(0);
+        } else if (!a.empty() && a[0] == '-') {
+            return false;
+        } else if (positional == 0) {
+            o.session.song = std::string(a);
+            positional++;
+        } else if (positional == 1) {
+            o.session.difficulty = std::string(a);
+            positional++;
+        } else {
+            return false;
+        }
+    }
+    return positional == 2;
+}
+
+// Progress and settings go to a folder of their own, removed at the end: a level played
+// here must not touch the player's saves.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "play-level-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path = tmpl;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!Parse(argc, argv, opt)) {
+        Usage(stderr);
+        return kUsage;
+    }
+    if (opt.quiet) engine::Log::SetStderr(false);
+    ScratchFolder scratch;
+    if (scratch.path.empty()) {
+        std::fputs("play-level: cannot make a scratch folder\n", stderr);
+        return kCannotPlay;
+    }
+    engine::Folders::SetPersistentData(scratch.path);
+    engine::Folders::SetTemporaryCache(scratch.path + "/cache");
+    engine::Preferences::OpenShared(scratch.path + "/" + engine::Preferences::kFileName);
+
+    int status = kNoResult;
+    {
+        engine::PlatformConfig pc;
+        pc.headless = opt.headless;
+        pc.headlessStep = 1.0 / opt.fps;
+        pc.title = "play-level " + opt.session.song + " " + opt.session.difficulty;
+        engine::Platform platform(pc);
+        engine::World& world = platform.world();
+
+        DriveGame::PlaySession session;
+        std::string error;
+        if (!session.Start(opt.session, &error)) {
+            std::fprintf(stderr, "play-level: %s\n", error.c_str());
+            status = kCannotPlay;
+        } else {
+            const double giveUp = session.GetLevel()->GetEndTrackTime() + kGiveUpAfter;
+            const auto t0 = std::chrono::steady_clock::now();
+            while (!session.IsOver() && !world.quitRequested()) {
+                platform.Tick();
+                const DriveGame::DriveLevel* level = session.GetLevel();
+                if (opt.headless && (!level || level->GetTrackTime() > giveUp)) break;
+            }
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (session.IsOver()) {
+                const auto result = session.GetResult();
+                std::printf("%s\n", DriveGame::PlaySession::FormatResult(result, wall).c_str());
+                status = result.won ? kWin : kLoss;
+            } else {
+                std::fputs("play-level: the level ended without a result\n", stderr);
+            }
+        }
+    }
+    engine::Preferences::CloseShared();
+    return status;
+}
