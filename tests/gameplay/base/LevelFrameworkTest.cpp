@@ -178,7 +178,7 @@ TEST_F(LevelFrameworkTest, ResultsDestroyMarkedItemsBeforeTheyReachTheFlowContro
     EXPECT_EQ(Drain(), (Strings{"Cleanup:running"}));
     EXPECT_FALSE(ref);
     EXPECT_TRUE(game->HasWon());
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);  // no win or loss screen yet
 
     game->SetState(Game::State::RUN);
     level->SetLose();
@@ -195,7 +195,7 @@ TEST_F(LevelFrameworkTest, ItemResultsGoThroughTheirLevel) {
     EXPECT_EQ(game->GetState(), Game::State::RUN);
     a->SetLose();
     EXPECT_FALSE(game->HasWon());
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);  // no win or loss screen yet
 }
 
 TEST_F(LevelFrameworkTest, PointerEventsReachTheLevelOnlyWhileItRuns) {
@@ -264,7 +264,7 @@ TEST_F(LevelFrameworkTest, SampleLevelWithNoTimeWinsInItsFirstSteppedFrame) {
     game->SetState(Game::State::RUN);
     sample->UpdateLevel(0);  // the level start's first step
     EXPECT_TRUE(game->HasWon());
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);  // no win or loss screen yet
 }
 
 TEST_F(LevelFrameworkTest, SampleLevelWinsOnceItsTimeHasPassed) {
@@ -281,7 +281,7 @@ TEST_F(LevelFrameworkTest, SampleLevelWinsOnceItsTimeHasPassed) {
     Frame(1);
     EXPECT_EQ(game->GetState(), Game::State::RUN);
     Frame(2);
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);  // no win or loss screen yet
     EXPECT_TRUE(game->HasWon());
 }
 

@@ -470,7 +470,7 @@ TEST_F(MusicLevelTest, ACrashWithoutReviveLosesUnlessPausedOrEnded) {
     level->Unpause(true);
     level->CheckRevive(nullptr);
     EXPECT_FALSE(game->HasWon());
-    EXPECT_EQ(game->GetState(), Game::State::IDLE);
+    EXPECT_EQ(game->GetState(), Game::State::LOADING);  // a loss reloads the level
     int completed = 0;
     for (auto& e : Orvane::SDK::TrackingManager::Instance()->GetQueue())
         if (e.eventName.rfind("completed_level", 0) == 0) completed++;
@@ -503,7 +503,7 @@ TEST_F(MusicLevelTest, EndingWhilePausedResumesTheFlowControllerOnce) {
 
 // A start without a readable beatmap goes back to the song list once; it neither loses
 // (which would reload the same level behind an interstitial, again and again) nor plays.
-TEST_F(MusicLevelTest, UnreadableBeatmapGoesBackToIdleOnce) {
+TEST_F(MusicLevelTest, UnreadableBeatmapGoesBackToTheSongListOnce) {
     const std::string garbage = "[Notes]\n12,sometimes,1,0\n";
     const std::string noNotes = "[General]\nLeadInTime=0\n[Beats]\n0,120\n[Tracks]\nRoadA,1\n";
     const std::string* texts[] = {nullptr, &garbage, &noNotes};
@@ -521,7 +521,7 @@ TEST_F(MusicLevelTest, UnreadableBeatmapGoesBackToIdleOnce) {
         }
         EXPECT_FALSE(sawResult);
         EXPECT_FALSE(game->HasWon());
-        EXPECT_EQ(game->GetState(), Game::State::IDLE);
+        EXPECT_EQ(game->GetState(), Game::State::SELECT_LEVEL);
         EXPECT_EQ(game->GetLevel(), nullptr);
         EXPECT_EQ(world->GetSceneByName("Song"), nullptr);
         size_t back = 0;
