@@ -4,11 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
+#include "shell/app/GameApplication.h"
+#include "shell/game/Game.h"
 
 namespace {
 
@@ -18,6 +24,43 @@ struct Options {
     std::string dataDir;
     std::string scene;
 };
+
+// Until the start-up sequence exists: initialise the application object, read the
+// catalogues and start the campaign's first song through the flow controller.
+class QuickStart : public engine::Component {
+    DG_COMPONENT("QuickStart")
+public:
+    void Start() override { StartRoutine(Run()); }
+
+private:
+    engine::Routine Run() {
+        GameApplication* app = GameApplication::Instance();
+        Game* game = Game::Instance();
+        if (!app || !game) {
+            engine::Log::Error("[drivegame] the Game scene lacks its flow controller or application object");
+            co_return;
+        }
+        app->Init();
+        co_await app->LoadGameData();
+        std::vector<std::string> songs;
+        for (const auto& s : app->GetSongList()) songs.push_back(s->name);
+        if (songs.empty()) {
+            engine::Log::Error("[drivegame] the catalogue lists no song");
+            co_return;
+        }
+        app->GenerateLevelList(songs);
+        if (!game->BeginLevel(nullptr)) {
+            engine::Log::Error("[drivegame] the first song cannot be started");
+            co_return;
+        }
+        co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};
+        if (game->GetState() == Game::State::RUN)
+            engine::Log::Info("[drivegame] playing " + songs.front());
+        else
+            engine::Log::Error("[drivegame] the first song did not start");
+    }
+};
+DG_REGISTER_COMPONENT(QuickStart)
 
 void Usage() {
     std::puts(
@@ -72,9 +115,16 @@ int main(int argc, char** argv) {
     pc.headless = opt.headless;
     engine::Platform platform(pc);
     engine::World& world = platform.world();
-    if (!opt.scene.empty() && !world.LoadScene(opt.scene)) {
-        engine::Log::Error("[drivegame] could not load scene " + opt.scene);
-        return 1;
+    if (!opt.scene.empty()) {
+        if (!world.LoadScene(opt.scene)) {
+            engine::Log::Error("[drivegame] could not load scene " + opt.scene);
+            return 1;
+        }
+    } else {
+        engine::Scene* game = world.LoadScene("Game");
+        if (!game) return 1;
+        if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) world.Instantiate(*ui);
+        engine::Object::Create("QuickStart", game)->AddComponent<QuickStart>();
     }
     platform.Run(opt.frames);
     return 0;
