@@ -8,9 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
 #include "shell/app/GameApplication.h"
@@ -23,6 +26,7 @@ struct Options {
     long frames = 0;
     std::string dataDir;
     std::string scene;
+    std::string screenshot;  // saved after the last frame (--frames), for checks under Xvfb
 };
 
 // Until the start-up sequence exists: initialise the application object, read the
@@ -68,7 +72,8 @@ void Usage() {
         "  --headless      no window and no sound device (null renderer, virtual audio, manual clock)\n"
         "  --frames N      stop after N frames\n"
         "  --data-dir DIR  folder for saved progress and settings\n"
-        "  --scene NAME    load assets/Scenes/NAME.json");
+        "  --scene NAME    load assets/Scenes/NAME.json\n"
+        "  --screenshot F  save the last frame as a PNG (with --frames)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -90,6 +95,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.dataDir)) return false;
         } else if (a == "--scene") {
             if (!next(o.scene)) return false;
+        } else if (a == "--screenshot") {
+            if (!next(o.screenshot)) return false;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -123,9 +130,21 @@ int main(int argc, char** argv) {
     } else {
         engine::Scene* game = world.LoadScene("Game");
         if (!game) return 1;
-        if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) world.Instantiate(*ui);
         engine::Object::Create("QuickStart", game)->AddComponent<QuickStart>();
     }
+    // The frame is read back after everything is drawn and before it is presented.
+    bool shotSaved = false;
+    if (!opt.screenshot.empty()) {
+        world.onRender.Add([&] {
+            if (engine::Time::frameCount() != opt.frames) return;
+            engine::Image frame;
+            shotSaved = platform.renderer().ReadPixels(nullptr, frame) && frame.SavePng(opt.screenshot);
+        });
+    }
     platform.Run(opt.frames);
+    if (!opt.screenshot.empty() && !shotSaved) {
+        engine::Log::Error("[drivegame] could not save the screenshot " + opt.screenshot);
+        return 1;
+    }
     return 0;
 }
