@@ -505,7 +505,9 @@ Object* World::Instantiate(const Template& t, Vec3 position, Quat rotation, Tran
     return r;
 }
 
-Object* World::Instantiate(const Object& original, Transform* parent) {
+namespace {
+// Copies a live object's tree with references inside the copy remapped to the copy.
+std::unique_ptr<Object> CopyTree(const Object& original) {
     CopyContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
     auto root = ObjectBuilder::CloneTree(original, ctx, pairs);
@@ -513,7 +515,13 @@ Object* World::Instantiate(const Object& original, Transform* parent) {
         const ComponentType* type = TypeRegistry::Find(s->TypeName());
         if (type && type->copy) type->copy(s, d, ctx);
     }
-    root->name_ += "(Clone)";
+    root->SetName(root->name() + "(Clone)");
+    return root;
+}
+}  // namespace
+
+Object* World::Instantiate(const Object& original, Transform* parent) {
+    auto root = CopyTree(original);
     Object* r = root.get();
     if (parent)
         parent->gameObject()->AdoptChild(std::move(root));
@@ -525,14 +533,7 @@ Object* World::Instantiate(const Object& original, Transform* parent) {
 }
 
 Object* World::Instantiate(const Object& original, Vec3 position, Quat rotation, Transform* parent) {
-    CopyContext ctx;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    auto root = ObjectBuilder::CloneTree(original, ctx, pairs);
-    for (auto& [s, d] : pairs) {
-        const ComponentType* type = TypeRegistry::Find(s->TypeName());
-        if (type && type->copy) type->copy(s, d, ctx);
-    }
-    root->name_ += "(Clone)";
+    auto root = CopyTree(original);
     Object* r = root.get();
     if (parent)
         parent->gameObject()->AdoptChild(std::move(root));
