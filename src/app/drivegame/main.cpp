@@ -18,6 +18,7 @@
 #include "engine/store/Preferences.h"
 #include "shell/app/GameApplication.h"
 #include "shell/game/Game.h"
+#include "shell/views/UIManager.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ private:
             co_return;
         }
         co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};
+        // As the start-up sequence will: the overlay the load faded in goes once the level runs.
+        if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
         if (game->GetState() == Game::State::RUN)
             engine::Log::Info("[drivegame] playing " + songs.front());
         else
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
     } else {
         engine::Scene* game = world.LoadScene("Game");
         if (!game) return 1;
+        if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) world.Instantiate(*ui);
         engine::Object::Create("QuickStart", game)->AddComponent<QuickStart>();
     }
     // The frame is read back after everything is drawn and before it is presented.
