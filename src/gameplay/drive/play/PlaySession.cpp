@@ -1,15 +1,13 @@
 #include "gameplay/drive/play/PlaySession.h"
 
-#include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/store/AtomicFile.h"
 #include "engine/store/Folders.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "gameplay/drive/play/SteeringBot.h"
@@ -23,34 +21,6 @@ namespace {
 
 // A chart is a small text; anything larger is not one.
 constexpr std::uintmax_t MAX_BEATMAP_BYTES = 16u << 20;
-
-bool ReadText(const std::string& path, std::string& out, std::string& why) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        why = "cannot read " + path + ": " + ec.message();
-        return false;
-    }
-    if (size > MAX_BEATMAP_BYTES) {
-        why = path + " is too large to be a beatmap";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot open " + path;
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-std::string Fixed(double v, int decimals) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return std::string(buf, r.ptr);
-}
 
 }  // namespace
 
@@ -78,7 +48,9 @@ bool PlaySession::Start(const Options& options, std::string* error) {
 
     auto chart = std::make_shared<engine::TextAsset>();
     if (!options.beatmapFile.empty()) {
-        if (!ReadText(options.beatmapFile, chart->text, why)) return fail(why);
+        auto text = engine::AtomicFile::ReadText(options.beatmapFile, MAX_BEATMAP_BYTES, &why);
+        if (!text) return fail("cannot read the beatmap " + options.beatmapFile + ": " + why);
+        chart->text = std::move(*text);
     } else {
         chart = bundle->LoadText(chartName);
         if (!chart) return fail("the song \"" + options.song + "\" has no \"" + chartName + "\" chart");
@@ -171,8 +143,8 @@ std::string PlaySession::FormatResult(const Result& r, double wallSeconds) {
            " good=" + std::to_string(r.good) + " normal=" + std::to_string(r.normal) +
            " bad=" + std::to_string(r.bad) + " none=" + std::to_string(r.none) +
            " combo=" + std::to_string(r.maxCombo) + " checkpoints=" + std::to_string(r.checkpoints) +
-           " coins=" + std::to_string(r.coins) + " song=" + Fixed(r.songTime, 2) +
-           "s wall=" + Fixed(wallSeconds, 3) + "s";
+           " coins=" + std::to_string(r.coins) + " song=" + engine::Numbers::FormatFixed(r.songTime, 2) +
+           "s wall=" + engine::Numbers::FormatFixed(wallSeconds, 3) + "s";
 }
 
 }  // namespace DriveGame
