@@ -91,25 +91,31 @@ std::shared_ptr<engine::TextAsset> SongBundle::LoadText(std::string_view name) c
     return text;
 }
 
-std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::string name) const {
-    auto op = std::make_shared<ClipOperation>();
-    // A weak link: letting the bundle go closes it even while a load is queued.
-    std::weak_ptr<const SongBundle> weak = weak_from_this();
-    engine::Resources::Defer([op, weak, name] {
+namespace {
+// Loads on the next frame's asynchronous step. A weak link: letting the bundle go
+// closes it even while a load is queued.
+template <class Asset, class Load>
+std::shared_ptr<engine::AsyncResult<std::shared_ptr<Asset>>> DeferLoad(std::weak_ptr<const SongBundle> weak,
+                                                                       std::string name, const char* what,
+                                                                       Load load) {
+    auto op = std::make_shared<engine::AsyncResult<std::shared_ptr<Asset>>>();
+    engine::Resources::Defer([op, weak, name, what, load] {
         auto self = weak.lock();
-        auto clip = self ? self->LoadAudioClip(name) : nullptr;
-        op->Finish(clip, clip ? "" : "no clip \"" + name + "\"");
+        std::shared_ptr<Asset> asset = self ? load(*self, name) : nullptr;
+        op->Finish(asset, asset ? "" : std::string("no ") + what + " \"" + name + "\"");
     });
     return op;
 }
+}  // namespace
+
+std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::string name) const {
+    return DeferLoad<engine::AudioClip>(
+        weak_from_this(), std::move(name), "clip",
+        [](const SongBundle& b, const std::string& n) { return b.LoadAudioClip(n); });
+}
 
 std::shared_ptr<SongBundle::TextOperation> SongBundle::LoadTextAsync(std::string name) const {
-    auto op = std::make_shared<TextOperation>();
-    std::weak_ptr<const SongBundle> weak = weak_from_this();
-    engine::Resources::Defer([op, weak, name] {
-        auto self = weak.lock();
-        auto text = self ? self->LoadText(name) : nullptr;
-        op->Finish(text, text ? "" : "no text \"" + name + "\"");
-    });
-    return op;
+    return DeferLoad<engine::TextAsset>(
+        weak_from_this(), std::move(name), "text",
+        [](const SongBundle& b, const std::string& n) { return b.LoadText(n); });
 }
