@@ -120,7 +120,9 @@ public:
         }
         static const std::set<std::string> known = {"name",      "active",     "tag",     "layer",
                                                     "transform", "components", "children"};
-        std::string name = d.value("name", std::string("Object"));
+        // A name of another kind is an error below; it must not throw here.
+        std::string name =
+            d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : "Object";
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         ctx.where = path;
         for (auto it = d.begin(); it != d.end(); ++it)
@@ -360,6 +362,16 @@ Scene* World::AddLoadedScene(std::unique_ptr<Scene> s, LoadMode mode) {
 }
 
 Scene* World::BuildScene(const Json& doc, std::string name, const std::string& fileName, LoadMode mode) {
+    try {
+        return BuildSceneUnguarded(doc, std::move(name), fileName, mode);
+    } catch (const std::exception& e) {
+        Log::Error("[Scene] " + fileName + ": " + e.what());
+        return nullptr;
+    }
+}
+
+Scene* World::BuildSceneUnguarded(const Json& doc, std::string name, const std::string& fileName,
+                                  LoadMode mode) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         Log::Error("[Scene] " + fileName + ": expected {\"objects\": [...]}");
         return nullptr;
@@ -473,6 +485,15 @@ std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(Scene* s) {
 // ---------------------------------------------------------------- instantiate
 
 Object* World::InstantiateJson(const Json& desc, const std::string& fileName, Transform* parent) {
+    try {
+        return InstantiateJsonUnguarded(desc, fileName, parent);
+    } catch (const std::exception& e) {
+        Log::Error("[Scene] " + fileName + ": " + e.what());
+        return nullptr;
+    }
+}
+
+Object* World::InstantiateJsonUnguarded(const Json& desc, const std::string& fileName, Transform* parent) {
     ObjectBuilder b;
     b.ctx.file = fileName;
     auto root = b.Create(desc, "", "");

@@ -155,6 +155,8 @@ private:
     void ActivateTree(Object* o);
     Scene* AddLoadedScene(std::unique_ptr<Scene> s, LoadMode mode);
     Scene* BuildScene(const Json& doc, std::string name, const std::string& fileName, LoadMode mode);
+    Scene* BuildSceneUnguarded(const Json& doc, std::string name, const std::string& fileName, LoadMode mode);
+    Object* InstantiateJsonUnguarded(const Json& objectDesc, const std::string& fileName, Transform* parent);
     bool RoutineWaitReady(const RoutineState& s, bool endOfFrame) const;
 
     static inline World* current_ = nullptr;

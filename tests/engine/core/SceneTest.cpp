@@ -70,6 +70,7 @@ TEST_F(Scenes, LoadErrorsNameTheFileAndFieldAndLeaveNothing) {
          "no object at \"Nope:Recorder\""},
         {R"({"objects":[{"name":"A"}], "extra": 1})", "unknown key \"extra\""},
         {R"({"objects":[ )", "bad.json"},
+        {R"({"objects":[{"name":false,"components":[{"type":"Recorder"}]}]})", "name: expected a string"},
     };
     for (auto& c : cases) {
         LogCapture log;
