@@ -42,13 +42,13 @@ struct Headless {
     std::unique_ptr<engine::Platform> platform;
 };
 
-bool StartSession(DriveGame::PlaySession& s, benchmark::State& state) {
+bool StartSession(DriveGame::PlaySession& s, engine::Platform& platform, benchmark::State& state) {
     DriveGame::PlaySession::Options o;
     o.song = "demo_song_1";
     o.difficulty = "expert_plus";
     o.bot = true;
     std::string error;
-    if (s.Start(o, &error)) return true;
+    if (s.Start(o, [&] { platform.Tick(); }, &error)) return true;
     state.SkipWithError(error.c_str());
     return false;
 }
@@ -56,17 +56,14 @@ bool StartSession(DriveGame::PlaySession& s, benchmark::State& state) {
 void BM_DriveLevelFrame(benchmark::State& state) {
     Headless h;
     auto session = std::make_unique<DriveGame::PlaySession>();
-    if (!StartSession(*session, state)) return;
+    if (!StartSession(*session, *h.platform, state)) return;
     for (auto _ : state) {
         h.platform->Tick();
         if (session->IsOver()) {
             state.PauseTiming();
-            engine::World& w = h.platform->world();
-            if (engine::Scene* s = w.activeScene(); s && s != w.persistentScene()) w.UnloadSceneAsync(s);
-            h.platform->Tick();
-            h.platform->Tick();
+            // The next session's load takes the ended level down.
             session = std::make_unique<DriveGame::PlaySession>();
-            const bool ok = StartSession(*session, state);
+            const bool ok = StartSession(*session, *h.platform, state);
             state.ResumeTiming();
             if (!ok) return;
         }
@@ -79,7 +76,7 @@ BENCHMARK(BM_DriveLevelFrame)->Unit(benchmark::kMicrosecond);
 void BM_RoadStreaming(benchmark::State& state) {
     Headless h;
     DriveGame::PlaySession session;
-    if (!StartSession(session, state)) return;
+    if (!StartSession(session, *h.platform, state)) return;
     DriveGame::DriveLevel* level = session.GetLevel();
     float d = level->GetCurrentDistance();
     const float step = level->runSpeed / 60.0f;
@@ -100,7 +97,7 @@ BENCHMARK(BM_RoadStreaming)->Unit(benchmark::kNanosecond);
 void BM_SpawnTarget(benchmark::State& state) {
     Headless h;
     DriveGame::PlaySession session;
-    if (!StartSession(session, state)) return;
+    if (!StartSession(session, *h.platform, state)) return;
     DriveGame::DriveLevel* level = session.GetLevel();
     const float d = level->GetCurrentDistance() + 400;
     std::vector<DriveGame::Target*> spawned;

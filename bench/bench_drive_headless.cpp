@@ -87,7 +87,7 @@ void BM_HeadlessBotPlay(benchmark::State& state) {
         o.bot = true;
         std::string error;
         const auto t0 = std::chrono::steady_clock::now();
-        if (!session.Start(o, &error)) {
+        if (!session.Start(o, [&] { platform.Tick(); }, &error)) {
             state.SkipWithError(error.c_str());
             break;
         }

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
 
         DriveGame::PlaySession session;
         std::string error;
-        if (!session.Start(opt.session, &error)) {
+        if (!session.Start(opt.session, [&] { platform.Tick(); }, &error)) {
             std::fprintf(stderr, "play-level: %s\n", error.c_str());
             status = kCannotPlay;
         } else {

@@ -101,6 +101,7 @@ public:
     // Takes a catalogue that was read whole: garage saves, car order and bundle entries follow.
     void SetCatalogue(Catalogue catalogue);
     bool HasGameData() const { return hasGameData; }
+    const Catalogue& GetCatalogue() const { return catalogue; }
 
     const SongData* GetSongData(const std::string& name) const { return catalogue.songs.Find(name); }
     const SongData* GetSongData(int id) const { return catalogue.songs.Find(id); }

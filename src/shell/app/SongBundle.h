@@ -32,6 +32,8 @@ public:
     std::shared_ptr<TextOperation> LoadTextAsync(std::string name) const;
 
     const std::string& Path() const { return path_; }
+    // Whether the bundle holds an asset of this name (any kind), without reading it.
+    bool HasAsset(std::string_view name) const { return FindAsset(name).has_value(); }
 
 private:
     std::optional<size_t> FindAsset(std::string_view name) const;

@@ -483,6 +483,7 @@ engine::Routine Game::LoadLevelRoutine(std::string name, bool isRefresh, bool fa
     engine::Resources::UnloadUnusedAssets();
     co_await engine::NextFrame();
 
+    if (onLevelPrepared) onLevelPrepared(newLevel);
     InitLevel(newLevel, isRefresh);
     state = State::RUN;
     newLevel->UpdateLevel(0);

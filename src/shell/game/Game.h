@@ -182,6 +182,10 @@ public:
     std::string GetSongBundlePath(const SongData& song) const;
     // Whether a level load or the way back to the playlist is running.
     bool IsLoadRunning() const { return levelLoad.IsRunning(); }
+    // Called with each level a load brings up, its music and chart in place, just before it
+    // starts (also on a reload): tools that play levels outside the menus set their own
+    // chart or car here.
+    std::function<void(Base::Level*)> onLevelPrepared;
 
 private:
     engine::Routine LoadBackgroundMusic(std::string name, bool autoPlay);

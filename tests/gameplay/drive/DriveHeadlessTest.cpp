@@ -63,6 +63,7 @@ protected:
 
     std::string dir;
     std::unique_ptr<engine::Platform> platform;
+    PlaySession::Tick tick = [this] { platform->Tick(); };
 };
 
 TEST_F(DriveHeadlessTest, TheBotWinsADemoSongAtNormal) {
@@ -72,7 +73,7 @@ TEST_F(DriveHeadlessTest, TheBotWinsADemoSongAtNormal) {
     o.difficulty = "normal";
     o.bot = true;
     std::string error;
-    ASSERT_TRUE(session.Start(o, &error)) << error;
+    ASSERT_TRUE(session.Start(o, tick, &error)) << error;
     ASSERT_TRUE(PlayOut(session));
     const PlaySession::Result r = session.GetResult();
     EXPECT_TRUE(r.won) << PlaySession::FormatResult(r, 0);
@@ -95,7 +96,7 @@ TEST_F(DriveHeadlessTest, AChartGivenInPlaceOfTheSongsOwnIsPlayed) {
         "end\n"
         "[Events]\n2500,checkpoint\n[Tracks]\nStraight,2\nCurveLeft,1\n");
     std::string error;
-    ASSERT_TRUE(session.Start(o, &error)) << error;
+    ASSERT_TRUE(session.Start(o, tick, &error)) << error;
     ASSERT_TRUE(PlayOut(session));
     const PlaySession::Result r = session.GetResult();
     EXPECT_TRUE(r.won) << PlaySession::FormatResult(r, 0);
@@ -123,13 +124,14 @@ TEST_F(DriveHeadlessTest, WhatCannotBePlayedIsRefusedWithAReason) {
         PlaySession::Options o;
         o.song = c.song;
         o.difficulty = c.difficulty;
-        if (c.song == "song_a.bundle")
-            o.songsFolder = std::string(DG_TEST_FIXTURES) + "/game/StreamingAssets/Songs";
+        // A bundle the catalogue does not list, from another streaming-assets folder.
+        engine::Folders::SetStreamingAssets(
+            c.song == "song_a.bundle" ? std::string(DG_TEST_FIXTURES) + "/game/StreamingAssets" : "");
         if (!c.chart.empty()) o.beatmapFile = WriteChart(c.chart);
         std::string error;
-        EXPECT_FALSE(session.Start(o, &error)) << c.what;
+        EXPECT_FALSE(session.Start(o, tick, &error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
-        platform->Tick();  // whatever was made goes at the end of a frame
+        EXPECT_FALSE(platform->world().GetSceneByName(c.song)) << c.what << ": the level scene stays";
     }
 }
 

@@ -30,7 +30,7 @@ TEST(DriveScreenshotTest, MidSongTheRoadNotesAndCarAreOnScreen) {
     o.song = "demo_song_1";
     o.bot = true;
     std::string error;
-    ASSERT_TRUE(session.Start(o, &error)) << error;
+    ASSERT_TRUE(session.Start(o, [&] { platform.Tick(); }, &error)) << error;
     // Eight seconds into the song: past the intro camera, with notes on the road.
     engine::Image shot;
     bool read = false;

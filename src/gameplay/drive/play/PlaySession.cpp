@@ -1,19 +1,22 @@
 #include "gameplay/drive/play/PlaySession.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/store/AtomicFile.h"
-#include "engine/store/Folders.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "gameplay/drive/play/SteeringBot.h"
 #include "shell/app/GameApplication.h"
 #include "shell/app/SongBundle.h"
 #include "shell/game/Game.h"
+#include "shell/views/UIManager.h"
 
 namespace DriveGame {
 
@@ -21,10 +24,59 @@ namespace {
 
 // A chart is a small text; anything larger is not one.
 constexpr std::uintmax_t MAX_BEATMAP_BYTES = 16u << 20;
+// Wall time a load may take before the session gives up on it (fades included).
+constexpr std::chrono::seconds LOAD_LIMIT{60};
+
+// Error lines logged while it lives, joined: the reasons a load gives for failing.
+class ErrorCollector {
+public:
+    ErrorCollector()
+        : token(engine::Log::AddListener([this](engine::LogLevel level, std::string_view line) {
+              if (level != engine::LogLevel::Error) return;
+              if (!text.empty()) text += "; ";
+              text += line;
+          })) {}
+    ~ErrorCollector() { engine::Log::RemoveListener(token); }
+    std::string text;
+
+private:
+    int token;
+};
+
+// Frames until `busy` answers false or the limit passes; false when it was still busy.
+bool RunWhile(const PlaySession::Tick& tick, const std::function<bool()>& busy) {
+    const auto until = std::chrono::steady_clock::now() + LOAD_LIMIT;
+    while (busy()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        tick();
+    }
+    return true;
+}
+
+// A bundle the catalogue does not list is played as a solo song of its own name.
+void ListSong(GameApplication& app, const std::string& name) {
+    Catalogue c = app.GetCatalogue();
+    SongData s;
+    for (const auto& song : c.songs.List()) s.id = std::max(s.id, song->id);
+    s.id++;
+    s.name = name;
+    s.sceneName = name;
+    s.dataPath = {DataLocation::LOCAL_STREAMING, "Songs/" + name};
+    s.price.type = PriceType::FREE;
+    for (int d = static_cast<int>(BeatmapDifficulty::EASY); d <= static_cast<int>(BeatmapDifficulty::EXPERT_PLUS);
+         d++)
+        s.difficulties.push_back(static_cast<BeatmapDifficulty>(d));
+    std::string why;
+    if (c.songs.Add(std::move(s), &why)) app.SetCatalogue(std::move(c));
+}
 
 }  // namespace
 
-bool PlaySession::Start(const Options& options, std::string* error) {
+PlaySession::~PlaySession() {
+    if (Game* g = game.Get()) g->onLevelPrepared = nullptr;
+}
+
+bool PlaySession::Start(const Options& options, const Tick& tick, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -40,73 +92,70 @@ bool PlaySession::Start(const Options& options, std::string* error) {
     const std::string chartName = GameApplication::LookupBeatmapDifficultyString(difficulty);
     if (chartName.empty()) return fail("\"" + options.difficulty + "\" is not a difficulty");
 
-    const std::string folder =
-        options.songsFolder.empty() ? engine::Folders::StreamingAssets() + "/Songs" : options.songsFolder;
     std::string why;
-    std::shared_ptr<SongBundle> bundle = SongBundle::Open(folder + "/" + options.song, &why);
-    if (!bundle) return fail("the song bundle of \"" + options.song + "\" cannot be opened: " + why);
-
-    auto chart = std::make_shared<engine::TextAsset>();
+    std::shared_ptr<engine::TextAsset> chart;
     if (!options.beatmapFile.empty()) {
         auto text = engine::AtomicFile::ReadText(options.beatmapFile, MAX_BEATMAP_BYTES, &why);
         if (!text) return fail("cannot read the beatmap " + options.beatmapFile + ": " + why);
+        chart = std::make_shared<engine::TextAsset>();
         chart->text = std::move(*text);
-    } else {
-        chart = bundle->LoadText(chartName);
-        if (!chart) return fail("the song \"" + options.song + "\" has no \"" + chartName + "\" chart");
     }
-    std::shared_ptr<engine::AudioClip> music = bundle->LoadAudioClip("music");
-    if (!music) engine::Log::Warning("[PlaySession] the song has no \"music\" clip; it plays silently");
-    bundle.reset();
 
+    ErrorCollector errors;
+    // The game as it starts: its scene, the settings and progress, the catalogues, the views.
     Game* g = Game::Instance();
-    if (!g) g = engine::Object::Create("Game", world->persistentScene())->AddComponent<Game>();
+    if (!g) {
+        world->LoadScene("Game");
+        g = Game::Instance();
+        if (!g) return fail("the \"Game\" scene holds no flow controller: " + errors.text);
+    }
     game = engine::Ref<Game>(g);
     GameApplication* app = GameApplication::Instance();
     if (!app) app = GameApplication::Create();
+    if (!app->HasGameData()) {
+        app->Init();
+        engine::RoutineHandle data = app->StartRoutine(app->LoadGameData());
+        if (!RunWhile(tick, [&] { return data.IsRunning(); })) return fail("the game data did not load");
+    }
+    if (options.views && !UIManager::Instance()) {
+        // Beside the flow controller, so that no level's unloading takes the views with it.
+        engine::Scene* active = world->activeScene();
+        world->SetActiveScene(g->gameObject()->scene());
+        if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) world->Instantiate(*ui);
+        world->SetActiveScene(active);
+    }
+
+    if (!app->GetSongData(options.song)) ListSong(*app, options.song);
+    const SongData* song = app->GetSongData(options.song);
+    const std::string path = song ? g->GetSongBundlePath(*song) : "";
+    std::shared_ptr<SongBundle> bundle = path.empty() ? nullptr : SongBundle::Open(path, &why);
+    if (!bundle) return fail("the song bundle of \"" + options.song + "\" cannot be opened: " + why);
+    if (!chart && !bundle->HasAsset(chartName))
+        return fail("the song \"" + options.song + "\" has no \"" + chartName + "\" chart");
+    bundle.reset();
+
     app->SetActiveDifficulty(difficulty);
-    app->GenerateLevelList({options.song});
-    app->BeginLevel();
     coinsAtStart = app->GetCoinAmount();
-
-    engine::Scene* scene = world->LoadScene(options.song);
-    if (!scene) return fail("there is no level scene \"Scenes/" + options.song + ".json\" (see the log)");
-    world->SetActiveScene(scene);
-    DriveLevel* l = nullptr;
-    for (engine::Object* root : scene->GetRootObjects())
-        if ((l = root->GetComponentInChildren<DriveLevel>(true))) break;
-    auto dropScene = [&] {
-        for (engine::Object* root : scene->GetRootObjects()) engine::Object::Destroy(root);
+    std::shared_ptr<engine::Template> car;
+    if (!app->GetDefaultCarData()) car = engine::Resources::Load<engine::Template>(options.fallbackCarTemplate);
+    g->onLevelPrepared = [chart, car](Base::Level* l) {
+        auto* drive = dynamic_cast<DriveLevel*>(l);
+        if (!drive) return;
+        if (chart) drive->beatmap = chart;
+        if (car && !drive->carTemplate) drive->carTemplate = car;
     };
-    if (!l) {
-        dropScene();
-        return fail("the scene \"" + options.song + "\" holds no driving level");
-    }
+
+    errors.text.clear();
+    g->BeginLevel(options.song, nullptr);
+    if (!RunWhile(tick, [g] { return g->IsLoadRunning() || g->IsLoading(); }))
+        return fail("the level did not load within " + std::to_string(LOAD_LIMIT.count()) + " s");
+    auto* l = dynamic_cast<DriveLevel*>(g->GetLevel());
+    if (g->GetState() != Game::State::RUN || !l || !l->HasStarted())
+        return fail("the level cannot be played" + (errors.text.empty() ? std::string() : ": " + errors.text));
     level = engine::Ref<DriveLevel>(l);
-    l->musicClip = music;
-    l->beatmap = chart;
-    if (!l->carTemplate && !app->GetDefaultCarData())
-        l->carTemplate = engine::Resources::Load<engine::Template>(options.fallbackCarTemplate);
 
-    // The errors the level start logs are the reason given.
-    std::string errors;
-    const int token = engine::Log::AddListener([&](engine::LogLevel lvl, std::string_view line) {
-        if (lvl != engine::LogLevel::Error) return;
-        if (!errors.empty()) errors += "; ";
-        errors += line;
-    });
-    g->InitLevel(l, false);
-    engine::Log::RemoveListener(token);
-    if (!l->HasStarted()) {
-        g->UninitLevel(l, false);
-        dropScene();
-        level.Reset();
-        return fail("the level cannot be played" + (errors.empty() ? std::string() : ": " + errors));
-    }
-    g->SetState(Game::State::RUN);
-    l->UpdateLevel(0);
-
-    if (options.bot) engine::Object::Create("SteeringBot", scene)->AddComponent<SteeringBot>()->SetLevel(l);
+    if (options.bot)
+        engine::Object::Create("SteeringBot", l->gameObject()->scene())->AddComponent<SteeringBot>()->SetLevel(l);
     return true;
 }
 

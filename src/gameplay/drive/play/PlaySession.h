@@ -1,17 +1,23 @@
 #pragma once
 // Plays one song's level outside the game's menus (the play-level tool, its tests and
-// benchmarks): it sets the level up as the flow controller's level loading does (the song's
-// bundle gives the clip "music" and the chart of the difficulty, the song's scene
-// "Scenes/<song>" gives the level, Init and Begin go through the flow controller), optionally
-// puts the steering bot at the wheel, and reports the result once the level declares it.
+// benchmarks) through the game's own path: the "Game" scene with its flow controller and
+// application object, the catalogues, the view manager with the HUD, and the flow
+// controller's level loading (the song's scene, its bundle's clip "music" and the chart of
+// the difficulty). A chart file can stand in for the bundle's own, the steering bot can take
+// the wheel, and the result is reported once the level declares it.
 //
-// It needs a world with the engine's services around it (a Platform) and makes the flow
-// controller and the application object when there are none.
+// It needs a world with the engine's services around it (a Platform); whatever of the game
+// is already there is used.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Handle.h"
 
 class Game;
+namespace engine {
+struct TextAsset;
+}
 
 namespace DriveGame {
 
@@ -20,12 +26,12 @@ class DriveLevel;
 class PlaySession {
 public:
     struct Options {
-        std::string song;
+        std::string song;                   // a bundle of the streaming assets' "Songs"
         std::string difficulty = "normal";  // "easy" ... "expert_plus" (or "expert+")
         std::string beatmapFile;            // played in place of the bundle's chart when set
-        std::string songsFolder;            // default: the streaming assets' "Songs"
         bool bot = false;
-        // The car when the catalogue has none (the game data archive is not loaded here).
+        bool views = true;  // the view manager and the HUD over the level
+        // The car when the catalogue has none (no game data archive could be read).
         std::string fallbackCarTemplate = "DriveGame/Cars/Coupe";
     };
 
@@ -39,8 +45,18 @@ public:
         double songTime = 0;  // the song clock when the result came
     };
 
-    // False, with the reason, when the level cannot be played; nothing is left running then.
-    bool Start(const Options& options, std::string* error);
+    // The engine's frame: the loading runs over frames, so Start calls it until the level
+    // runs or the load has given up.
+    using Tick = std::function<void()>;
+
+    PlaySession() = default;
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+    ~PlaySession();
+
+    // Returns once the level's first frame has run: true, or false with the reason when the
+    // level cannot be played (the load has then gone back to the song list).
+    bool Start(const Options& options, const Tick& tick, std::string* error);
     // The level has declared a win or a loss.
     bool IsOver() const;
     Result GetResult() const;
