@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,11 +62,11 @@ void BM_LoadLevel(benchmark::State& state) {
         app->BeginLevel();
         for (auto _ : state) {
             game->LoadLevel(false, nullptr);
-            int frames = 0;
-            while ((game->GetState() != Game::State::RUN || game->IsLoadRunning()) && frames < 1000) {
+            // Headless frames are short: the song decodes on a worker over many of them.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while ((game->GetState() != Game::State::RUN || game->IsLoadRunning()) &&
+                   std::chrono::steady_clock::now() < until)
                 platform.Tick();
-                ++frames;
-            }
             if (game->GetState() != Game::State::RUN || !game->GetLevel()) {
                 state.SkipWithError(("the level " + song + " did not start").c_str());
                 break;

@@ -1,7 +1,10 @@
 #include "engine/core/Resources.h"
 
+#include <chrono>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -22,6 +25,10 @@ std::string& RootRef() {
 std::vector<std::function<void()>>& DeferredQueue() {
     static std::vector<std::function<void()>> q;
     return q;
+}
+std::vector<std::future<std::function<void()>>>& BackgroundJobs() {
+    static std::vector<std::future<std::function<void()>>> jobs;
+    return jobs;
 }
 }  // namespace
 
@@ -102,10 +109,34 @@ void Resources::ClearCache() { Cache().clear(); }
 
 void Resources::Defer(std::function<void()> fn) { DeferredQueue().push_back(std::move(fn)); }
 
+void Resources::RunInBackground(std::function<std::function<void()>()> work) {
+    BackgroundJobs().push_back(std::async(std::launch::async, std::move(work)));
+}
+
+size_t Resources::BackgroundCount() { return BackgroundJobs().size(); }
+
 void Resources::RunDeferred() {
     auto q = std::move(DeferredQueue());
     DeferredQueue().clear();
     for (auto& f : q) f();
+    // Finished jobs are taken out first: a finisher may start new background work.
+    std::vector<std::function<void()>> finishers;
+    auto& jobs = BackgroundJobs();
+    for (auto it = jobs.begin(); it != jobs.end();) {
+        if (it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        try {
+            if (auto finish = it->get()) finishers.push_back(std::move(finish));
+        } catch (const std::exception& e) {
+            Log::Error(std::string("[Resources] background work failed: ") + e.what());
+        } catch (...) {
+            Log::Error("[Resources] background work failed");
+        }
+        it = jobs.erase(it);
+    }
+    for (auto& f : finishers) f();
 }
 
 std::shared_ptr<TextAsset> TextAsset::LoadResource(const std::string& path) {

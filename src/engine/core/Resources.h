@@ -80,7 +80,12 @@ public:
 
     // Work queued for the next frame's asynchronous step.
     static void Defer(std::function<void()> fn);
+    // Work for a worker thread (it must touch nothing the main thread uses). What it returns
+    // runs on the main thread, in the asynchronous step of the first frame after it is done.
+    static void RunInBackground(std::function<std::function<void()>()> work);
+    // The frame's asynchronous step: queued work, then finished background work.
     static void RunDeferred();
+    static size_t BackgroundCount();
 
 private:
     static void LogUnsafe(std::string_view path);

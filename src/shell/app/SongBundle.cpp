@@ -1,6 +1,7 @@
 #include "shell/app/SongBundle.h"
 
 #include <cctype>
+#include <exception>
 
 #include "engine/core/Log.h"
 
@@ -58,64 +59,68 @@ std::optional<size_t> SongBundle::FindAsset(std::string_view name) const {
     return std::nullopt;
 }
 
-std::shared_ptr<engine::AudioClip> SongBundle::LoadAudioClip(std::string_view name) const {
+std::optional<SongBundle::Entry> SongBundle::ReadAsset(std::string_view name) const {
     auto index = FindAsset(name);
     if (!index) {
         engine::Log::Error("[AssetBundle] " + path_ + " has no asset \"" + std::string(name) + "\"");
-        return nullptr;
+        return std::nullopt;
     }
     std::string error;
     auto bytes = archive_->ReadIndex(*index, &error);
     if (!bytes) {
         engine::Log::Error("[AssetBundle] " + path_ + ": " + error);
-        return nullptr;
+        return std::nullopt;
     }
-    return engine::AudioClip::FromMemory(*bytes, archive_->EntryName(*index));
+    return Entry{std::move(*bytes), archive_->EntryName(*index)};
+}
+
+std::shared_ptr<engine::AudioClip> SongBundle::LoadAudioClip(std::string_view name) const {
+    auto entry = ReadAsset(name);
+    return entry ? engine::AudioClip::FromMemory(entry->bytes, entry->name) : nullptr;
 }
 
 std::shared_ptr<engine::TextAsset> SongBundle::LoadText(std::string_view name) const {
-    auto index = FindAsset(name);
-    if (!index) {
-        engine::Log::Error("[AssetBundle] " + path_ + " has no asset \"" + std::string(name) + "\"");
-        return nullptr;
-    }
-    std::string error;
-    auto bytes = archive_->ReadIndex(*index, &error);
-    if (!bytes) {
-        engine::Log::Error("[AssetBundle] " + path_ + ": " + error);
-        return nullptr;
-    }
+    auto entry = ReadAsset(name);
+    if (!entry) return nullptr;
     auto text = std::make_shared<engine::TextAsset>();
-    text->text.assign(bytes->begin(), bytes->end());
-    text->resourcePath = archive_->EntryName(*index);
+    text->text.assign(entry->bytes.begin(), entry->bytes.end());
+    text->resourcePath = entry->name;
     return text;
 }
 
-namespace {
-// Loads on the next frame's asynchronous step. A weak link: letting the bundle go
-// closes it even while a load is queued.
-template <class Asset, class Load>
-std::shared_ptr<engine::AsyncResult<std::shared_ptr<Asset>>> DeferLoad(std::weak_ptr<const SongBundle> weak,
-                                                                       std::string name, const char* what,
-                                                                       Load load) {
-    auto op = std::make_shared<engine::AsyncResult<std::shared_ptr<Asset>>>();
-    engine::Resources::Defer([op, weak, name, what, load] {
+std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::string name) const {
+    // The archive is read on the next frame's asynchronous step (it is not shared with other
+    // threads); decoding, the long part, runs on a worker while frames go on.
+    auto op = std::make_shared<ClipOperation>();
+    engine::Resources::Defer([op, weak = weak_from_this(), name] {
         auto self = weak.lock();
-        std::shared_ptr<Asset> asset = self ? load(*self, name) : nullptr;
-        op->Finish(asset, asset ? "" : std::string("no ") + what + " \"" + name + "\"");
+        auto entry = self ? self->ReadAsset(name) : std::nullopt;
+        if (!entry) {
+            op->Finish(nullptr, "no clip \"" + name + "\"");
+            return;
+        }
+        engine::Resources::RunInBackground([op, name, entry = std::move(*entry)]() -> std::function<void()> {
+            std::shared_ptr<engine::AudioClip> clip;
+            std::string error;
+            try {
+                clip = engine::AudioClip::FromMemory(entry.bytes, entry.name);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!clip && error.empty()) error = "no clip \"" + name + "\"";
+            return [op, clip, error] { op->Finish(clip, error); };
+        });
     });
     return op;
 }
-}  // namespace
-
-std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::string name) const {
-    return DeferLoad<engine::AudioClip>(
-        weak_from_this(), std::move(name), "clip",
-        [](const SongBundle& b, const std::string& n) { return b.LoadAudioClip(n); });
-}
 
 std::shared_ptr<SongBundle::TextOperation> SongBundle::LoadTextAsync(std::string name) const {
-    return DeferLoad<engine::TextAsset>(
-        weak_from_this(), std::move(name), "text",
-        [](const SongBundle& b, const std::string& n) { return b.LoadText(n); });
+    // A weak link: letting the bundle go closes it even while a load is queued.
+    auto op = std::make_shared<TextOperation>();
+    engine::Resources::Defer([op, weak = weak_from_this(), name] {
+        auto self = weak.lock();
+        auto text = self ? self->LoadText(name) : nullptr;
+        op->Finish(text, text ? "" : "no text \"" + name + "\"");
+    });
+    return op;
 }

@@ -3,13 +3,16 @@
 // difficulty ("easy", ..., "expert_plus"). An asset is named by its entry's file name
 // without the extension, letter case ignored ("music" finds "Music.ogg").
 //
-// Opening and loading are asynchronous: the work is done on the main thread in the next
-// frame's asynchronous step, and the operation reports an absent result (with its error
-// text) when the file or the asset cannot be read, or when the bundle was let go of first.
+// Opening and loading are asynchronous: the archive is read on the main thread in the next
+// frame's asynchronous step (a clip is then decoded on a worker), and the operation reports
+// an absent result (with its error text) when the file or the asset cannot be read, or when
+// the bundle was let go of first.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/AsyncOperation.h"
@@ -36,7 +39,13 @@ public:
     bool HasAsset(std::string_view name) const { return FindAsset(name).has_value(); }
 
 private:
+    struct Entry {
+        std::vector<uint8_t> bytes;
+        std::string name;  // the archive's entry name
+    };
     std::optional<size_t> FindAsset(std::string_view name) const;
+    // Null (logged) when there is no such asset or it cannot be read.
+    std::optional<Entry> ReadAsset(std::string_view name) const;
 
     std::string path_;
     std::unique_ptr<engine::ZipArchive> archive_;

@@ -424,11 +424,34 @@ engine::Routine Game::LoadLevelRoutine(std::string name, bool isRefresh, bool fa
     const SongData* song = app ? app->GetSongData(name) : nullptr;
     const std::string sceneName = song && !song->sceneName.empty() ? song->sceneName : name;
     engine::World* world = engine::World::Get();
+    std::shared_ptr<engine::SceneLoadOperation> sceneLoad;
+    if (world) sceneLoad = world->LoadSceneAsync(sceneName);
+
+    // The song's clip decodes on a worker while the scene is read and built.
+    const bool keepMusic = isRefresh && (keptClip || keptBeatmap);
+    std::shared_ptr<SongBundle::ClipOperation> clipLoad;
+    std::shared_ptr<SongBundle::TextOperation> chartLoad;
+    std::shared_ptr<SongBundle> bundle;
+    if (!keepMusic) {
+        const std::string path = song ? GetSongBundlePath(*song) : "";
+        if (!path.empty()) {
+            auto open = SongBundle::OpenAsync(path);
+            co_await open;
+            bundle = open->result;
+        }
+        if (bundle) {
+            clipLoad = bundle->LoadAudioClipAsync("music");
+            chartLoad = bundle->LoadTextAsync(GameApplication::LookupBeatmapDifficultyString(
+                app ? app->GetActiveDifficulty() : BeatmapDifficulty::NORMAL));
+        } else {
+            engine::Log::Warning(std::string(TAG) + "the level \"" + name + "\" has no song bundle to open");
+        }
+    }
+
     engine::Scene* scene = nullptr;
-    if (world) {
-        auto op = world->LoadSceneAsync(sceneName);
-        co_await op;
-        scene = op->scene;
+    if (sceneLoad) {
+        co_await sceneLoad;
+        scene = sceneLoad->scene;
     }
     Base::Level* newLevel = nullptr;
     if (scene)
@@ -446,42 +469,32 @@ engine::Routine Game::LoadLevelRoutine(std::string name, bool isRefresh, bool fa
         co_return;
     }
     loadedLevelName = name;
-
-    if (auto* music = dynamic_cast<Music::Level*>(newLevel)) {
-        if (isRefresh && (keptClip || keptBeatmap)) {
-            music->musicClip = keptClip;
-            music->beatmap = keptBeatmap;
-        } else {
-            const std::string path = song ? GetSongBundlePath(*song) : "";
-            std::shared_ptr<SongBundle> bundle;
-            if (!path.empty()) {
-                auto open = SongBundle::OpenAsync(path);
-                co_await open;
-                bundle = open->result;
-            }
-            if (bundle) {
-                auto clip = bundle->LoadAudioClipAsync("music");
-                co_await clip;
-                music->musicClip = clip->result;
-                if (clip->result) SetBackgroundMusicClip(name, clip->result, false);
-                const std::string chart = GameApplication::LookupBeatmapDifficultyString(
-                    app ? app->GetActiveDifficulty() : BeatmapDifficulty::NORMAL);
-                auto text = bundle->LoadTextAsync(chart);
-                co_await text;
-                music->beatmap = text->result;
-                bundle.reset();  // closes the archive; the clip and the text stay
-            } else {
-                engine::Log::Warning(std::string(TAG) + "the level \"" + name +
-                                     "\" has no song bundle to open");
-            }
-        }
-    }
-    keptClip.reset();
-    keptBeatmap.reset();
     if (world) world->SetActiveScene(scene);
     co_await engine::NextFrame();
     engine::Resources::UnloadUnusedAssets();
     co_await engine::NextFrame();
+
+    if (auto* music = dynamic_cast<Music::Level*>(newLevel)) {
+        if (keepMusic) {
+            music->musicClip = keptClip;
+            music->beatmap = keptBeatmap;
+        } else {
+            if (clipLoad) {
+                co_await clipLoad;
+                music->musicClip = clipLoad->result;
+                if (clipLoad->result) SetBackgroundMusicClip(name, clipLoad->result, false);
+            }
+            if (chartLoad) {
+                co_await chartLoad;
+                music->beatmap = chartLoad->result;
+            }
+        }
+    }
+    clipLoad.reset();
+    chartLoad.reset();
+    bundle.reset();  // closes the archive; the clip and the chart stay
+    keptClip.reset();
+    keptBeatmap.reset();
 
     if (onLevelPrepared) onLevelPrepared(newLevel);
     InitLevel(newLevel, isRefresh);

@@ -6,6 +6,7 @@
 #include "content/SongDescription.h"
 #include "content/SongRenderer.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VorbisDecoder.h"
 
 namespace Content {
 namespace {
@@ -71,6 +72,44 @@ TEST(OggWriterTest, RefusesWhatItCannotEncode) {
     error.clear();
     EXPECT_FALSE(OggWriter::Encode(AudioBus(480, 48000), badQuality, &error));
     EXPECT_NE(error.find("refuses"), std::string::npos) << error;
+}
+
+// A long stream is decoded in segments side by side: the samples must be exactly those of a
+// decode from the start, at every segment join, and a stream cut short (its length then
+// wrong) must come out as the one-decoder reading of the same bytes, warning included.
+TEST(OggWriterTest, ASplitDecodeGivesTheSamplesOfAWholeOne) {
+    // 200 s at 8 kHz: long enough to be split three ways, cheap to encode.
+    AudioBus bus(1600000, 8000);
+    uint32_t noise = 12345;
+    for (size_t f = 0; f < bus.Frames(); f++) {
+        const double t = static_cast<double>(f) / bus.SampleRate();
+        noise = noise * 1664525u + 1013904223u;
+        const float n = static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) - 0.5f;
+        bus.L(f) = static_cast<float>(0.4 * std::sin(2 * M_PI * (200 + 5 * t) * t)) + 0.05f * n;
+        bus.R(f) = static_cast<float>(0.3 * std::sin(2 * M_PI * 330 * t)) - 0.05f * n;
+    }
+    std::string error;
+    auto whole = OggWriter::Encode(bus, {}, &error);
+    ASSERT_TRUE(whole) << error;
+    const std::vector<uint8_t>& full = *whole;
+    const std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(full.size() * 2 / 3));
+    for (const std::vector<uint8_t>* bytes : {&full, &cut}) {
+        SCOPED_TRACE(bytes == &cut ? "cut short" : "whole");
+        const engine::DecodedAudio one = engine::VorbisDecoder::Decode(*bytes, 1);
+        const engine::DecodedAudio split = engine::VorbisDecoder::Decode(*bytes, 4);
+        ASSERT_TRUE(one.error.empty()) << one.error;
+        EXPECT_EQ(split.error, one.error);
+        EXPECT_EQ(split.warning, one.warning);
+        EXPECT_EQ(split.channels, 2);
+        ASSERT_EQ(split.samples.size(), one.samples.size());
+        size_t firstDiff = one.samples.size();
+        for (size_t i = 0; i < one.samples.size() && firstDiff == one.samples.size(); i++)
+            if (split.samples[i] != one.samples[i]) firstDiff = i;
+        EXPECT_EQ(firstDiff, one.samples.size()) << "frames differ from frame " << firstDiff / 2;
+        if (bytes == &full) {
+            EXPECT_EQ(one.samples.size(), bus.Frames() * 2);
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "services/ads/MopubMediation.h"
 #include "services/analytics/TrackingManager.h"
 #include "shell/app/GameApplication.h"
+#include "shell/FramesUntil.h"
 #include "shell/game/FlowRig.h"
 #include "shell/game/Game.h"
 #include "shell/sound/SoundSystem.h"
@@ -257,8 +258,8 @@ protected:
         app->SetCatalogue(catalogue);
     }
     void WaitForLoad() {
-        for (int i = 0; i < 10 && game->IsLoadingBackgroundMusic(); ++i) Frame();
-        ASSERT_FALSE(game->IsLoadingBackgroundMusic());
+        ASSERT_TRUE(shelltest::FramesUntil([this] { Frame(); }, [this] { return !game->IsLoadingBackgroundMusic(); },
+                                           10));
     }
     engine::AudioSource* source = nullptr;
     GameApplication* app = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/store/Preferences.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "gameplay/drive/play/SteeringBot.h"
+#include "shell/FramesUntil.h"
 #include "shell/app/Catalogue.h"
 #include "shell/app/GameApplication.h"
 #include "shell/binding/Context.h"
@@ -82,11 +83,7 @@ protected:
     }
     // Frames until the condition holds; false after limit frames.
     bool RunUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            platform->Tick();
-        }
-        return done();
+        return shelltest::FramesUntil([this] { platform->Tick(); }, done, limit);
     }
     bool RunUntilState(Game::State s, int limit = 600) {
         return RunUntil([&] { return game->GetState() == s && !game->IsLoadRunning(); }, limit);
