@@ -1,6 +1,10 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -11,12 +15,50 @@
 
 namespace engine {
 
+namespace {
+struct TypePair {
+    const std::type_info* from;
+    const std::type_info* to;
+    bool operator==(const TypePair&) const = default;
+};
+struct TypePairHash {
+    size_t operator()(const TypePair& p) const {
+        return std::hash<const void*>()(p.from) * 31 + std::hash<const void*>()(p.to);
+    }
+};
+constexpr ptrdiff_t kNoCast = PTRDIFF_MIN;
+}  // namespace
+
+void* CastComponent(Component* c, const std::type_info& target, void* (*cast)(Component*)) {
+    if (!c) return nullptr;
+    static std::unordered_map<TypePair, ptrdiff_t, TypePairHash> offsets;
+    const TypePair key{&typeid(*c), &target};
+    auto it = offsets.find(key);
+    if (it == offsets.end()) {
+        void* p = cast(c);
+        const ptrdiff_t offset = p ? static_cast<char*>(p) - reinterpret_cast<char*>(c) : kNoCast;
+        it = offsets.emplace(key, offset).first;
+    }
+    return it->second == kNoCast ? nullptr : reinterpret_cast<char*>(c) + it->second;
+}
+
 Object::Object(std::string name) : name_(std::move(name)), bornFrame_(Time::frameCount()), transform_(this) {}
 
 Object::~Object() {
     // Children and components go with their owner; nothing is called on them here.
     components_.clear();
+    lookup_.clear();
     children_.clear();
+}
+
+const std::vector<Object::Found>& Object::Lookup(const std::type_info& type, void* (*cast)(Component*)) const {
+    for (const TypeLookup& l : lookup_)
+        if (l.type == &type) return l.found;
+    TypeLookup l{&type, {}};
+    for (const auto& c : components_)
+        if (void* p = CastComponent(c.get(), type, cast)) l.found.push_back({c.get(), p});
+    lookup_.push_back(std::move(l));
+    return lookup_.back().found;
 }
 
 Object* Object::Create(std::string name, Scene* scene) {
@@ -113,6 +155,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     p->owner_ = this;
     p->bornFrame_ = Time::frameCount();
     components_.push_back(std::move(c));
+    ComponentsChanged();
     if (World* w = World::Get()) {
         w->StructureChanged();
         w->OnComponentAttached(p);
@@ -122,6 +165,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
 void Object::RemoveComponentNow(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& u) { return u.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    ComponentsChanged();
 }
 
 std::unique_ptr<Object> Object::DetachChild(Object* child) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -15,6 +17,13 @@ namespace engine {
 
 class Component;
 class Scene;
+
+// dynamic_cast<T*>(c) as `cast` gives it, answered from memory after the first time for
+// each pair of the component's own type and T. A failed dynamic cast compares type names
+// letter by letter and components are asked for their types many times a frame; the
+// answer (none, or where the T sits inside the object) is the same for every object of one
+// type. Main thread only.
+void* CastComponent(Component* c, const std::type_info& target, void* (*cast)(Component*));
 
 class Object : public Handled {
 public:
@@ -66,15 +75,28 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = Cast<T>(c.get())) return t;
-        return nullptr;
+        if constexpr (std::is_same_v<T, Component>) {
+            return components_.empty() ? nullptr : components_.front().get();
+        } else {
+            const std::vector<Found>& found = Lookup(typeid(T), &CastVoid<T>);
+            return found.empty() ? nullptr : static_cast<T*>(found.front().as);
+        }
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = Cast<T>(c.get())) out.push_back(t);
+        if constexpr (std::is_same_v<T, Component>) {
+            for (auto& c : components_) out.push_back(c.get());
+        } else {
+            for (const Found& f : Lookup(typeid(T), &CastVoid<T>)) out.push_back(static_cast<T*>(f.as));
+        }
+        return out;
+    }
+    // The same, each with its component: for interfaces that components implement.
+    template <class T>
+    std::vector<std::pair<Component*, T*>> GetComponentsAs() const {
+        std::vector<std::pair<Component*, T*>> out;
+        for (const Found& f : Lookup(typeid(T), &CastVoid<T>)) out.emplace_back(f.component, static_cast<T*>(f.as));
         return out;
     }
     template <class T>
@@ -116,8 +138,21 @@ private:
         if constexpr (std::is_same_v<T, Component>)
             return c;
         else
-            return dynamic_cast<T*>(c);
+            return static_cast<T*>(CastComponent(c, typeid(T), &CastVoid<T>));
     }
+    template <class T>
+    static void* CastVoid(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    // The components of one type, in order, remembered per object until its components
+    // change: type tests (dynamic casts, slow when they fail) run once, not on every ask.
+    // The reference lasts until the next ask.
+    struct Found {
+        Component* component;
+        void* as;  // the component as the asked type
+    };
+    const std::vector<Found>& Lookup(const std::type_info& type, void* (*cast)(Component*)) const;
+    void ComponentsChanged() { lookup_.clear(); }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -136,6 +171,11 @@ private:
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct TypeLookup {
+        const std::type_info* type;  // one object per type in this single executable
+        std::vector<Found> found;
+    };
+    mutable std::vector<TypeLookup> lookup_;
 };
 
 }  // namespace engine

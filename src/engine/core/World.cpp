@@ -196,6 +196,7 @@ public:
                     }
                     comps.push_back({c.get(), &cd, myTop});
                     o->components_.push_back(std::move(c));
+                    o->ComponentsChanged();
                 }
             }
         }
@@ -247,6 +248,7 @@ public:
             copy->enabled_ = c->enabled();
             copy->bornFrame_ = Time::frameCount();
             o->components_.push_back(std::move(copy));
+            o->ComponentsChanged();
         }
         for (auto& ch : src.children()) {
             if (ch->destroyed()) continue;
@@ -756,6 +758,22 @@ const std::vector<Component*>& World::WalkList() {
         walkVersion_ = structureVersion_;
     }
     return walk_;
+}
+
+const std::vector<World::TypedEntry>& World::TypedList(const std::type_info& type, void* (*cast)(Component*)) {
+    TypedCache& cache = typed_[std::type_index(type)];
+    if (cache.version != structureVersion_) {
+        cache.entries.clear();
+        for (Component* c : WalkList())
+            if (void* t = CastComponent(c, type, cast)) cache.entries.push_back({c, t});
+        cache.version = structureVersion_;
+    }
+    return cache.entries;
+}
+
+bool World::Live(const Component* c, bool includeInactive) {
+    if (c->destroyed_ || c->owner_->destroyed_) return false;
+    return includeInactive || c->owner_->activeInHierarchy();
 }
 
 void World::ForEachComponent(bool includeInactive, const std::function<void(Component*)>& fn) {

@@ -14,6 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -83,18 +86,15 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        ForEachComponent(includeInactive, [&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        });
+        for (const TypedEntry& e : TypedList(typeid(T), &CastTo<T>))
+            if (Live(e.component, includeInactive)) out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) {
-        T* found = nullptr;
-        ForEachComponent(includeInactive, [&](Component* c) {
-            if (!found) found = dynamic_cast<T*>(c);
-        });
-        return found;
+        for (const TypedEntry& e : TypedList(typeid(T), &CastTo<T>))
+            if (Live(e.component, includeInactive)) return static_cast<T*>(e.cast);
+        return nullptr;
     }
     // By root name or "root/child" path, active objects only.
     Object* Find(std::string_view path) const;
@@ -159,6 +159,24 @@ private:
     Object* InstantiateJsonUnguarded(const Json& objectDesc, const std::string& fileName, Transform* parent);
     bool RoutineWaitReady(const RoutineState& s, bool endOfFrame) const;
 
+    // The components of one type in walk order, kept until the structure changes: the type
+    // test (a dynamic cast, slow when it fails) runs once per component and structure, not
+    // once per component and frame. Activation is not structure; Live filters on it.
+    struct TypedEntry {
+        Component* component;
+        void* cast;  // the component as the asked type
+    };
+    struct TypedCache {
+        uint64_t version = 0;
+        std::vector<TypedEntry> entries;
+    };
+    template <class T>
+    static void* CastTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    const std::vector<TypedEntry>& TypedList(const std::type_info& type, void* (*cast)(Component*));
+    static bool Live(const Component* c, bool includeInactive);
+
     static inline World* current_ = nullptr;
     std::unique_ptr<Clock> clock_;
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -168,6 +186,7 @@ private:
     uint64_t structureVersion_ = 1;
     uint64_t walkVersion_ = 0;
     std::vector<Component*> walk_;
+    std::unordered_map<std::type_index, TypedCache> typed_;
     std::vector<Object*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Scene*> unloadScenes_;

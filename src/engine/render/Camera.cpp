@@ -99,13 +99,9 @@ void Camera::Render() {
 Camera* Camera::main() {
     World* w = World::Get();
     if (!w) return nullptr;
-    Camera* found = nullptr;
-    w->ForEachComponent(false, [&](Component* c) {
-        if (found || !c->enabled()) return;
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (cam && cam->gameObject()->CompareTag("MainCamera")) found = cam;
-    });
-    return found;
+    for (Camera* cam : w->FindObjectsOfType<Camera>())
+        if (cam->enabled() && cam->gameObject()->CompareTag("MainCamera")) return cam;
+    return nullptr;
 }
 
 }  // namespace engine

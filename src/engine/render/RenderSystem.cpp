@@ -28,24 +28,13 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::RenderFrame() {
     renderer_.BeginFrame();
-    std::vector<Camera*> cameras;
-    std::vector<MeshRenderer*> meshes;
-    std::vector<ParticleSystemComponent*> particles;
     const Light* sun = nullptr;
     Color ambient = Color::Clear();
-    world_.ForEachComponent(false, [&](Component* c) {
-        if (!c->enabled()) return;
-        if (auto* m = dynamic_cast<MeshRenderer*>(c))
-            meshes.push_back(m);
-        else if (auto* p = dynamic_cast<ParticleSystemComponent*>(c))
-            particles.push_back(p);
-        else if (auto* cam = dynamic_cast<Camera*>(c))
-            cameras.push_back(cam);
-        else if (auto* l = dynamic_cast<Light*>(c)) {
-            if (l->lightType == Light::Type::Directional && !sun) sun = l;
-            if (l->lightType == Light::Type::Ambient) ambient = ambient + l->color * l->intensity;
-        }
-    });
+    for (const Light* l : world_.FindObjectsOfType<Light>()) {
+        if (!l->enabled()) continue;
+        if (l->lightType == Light::Type::Directional && !sun) sun = l;
+        if (l->lightType == Light::Type::Ambient) ambient = ambient + l->color * l->intensity;
+    }
 
     ShaderProperties& g = renderer_.Globals();
     Vec3 dir = sun ? sun->Direction() : Vec3::Up();
@@ -54,8 +43,13 @@ void RenderSystem::RenderFrame() {
     g.SetVector("_LightColor", {lc.r, lc.g, lc.b, 0});
     g.SetVector("_AmbientColor", {ambient.r, ambient.g, ambient.b, 0});
 
-    for (MeshRenderer* m : meshes) m->Submit(renderer_);
-    for (ParticleSystemComponent* p : particles) p->Submit(renderer_);
+    for (MeshRenderer* m : world_.FindObjectsOfType<MeshRenderer>())
+        if (m->enabled()) m->Submit(renderer_);
+    for (ParticleSystemComponent* p : world_.FindObjectsOfType<ParticleSystemComponent>())
+        if (p->enabled()) p->Submit(renderer_);
+    std::vector<Camera*> cameras;
+    for (Camera* cam : world_.FindObjectsOfType<Camera>())
+        if (cam->enabled()) cameras.push_back(cam);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     // Draw callbacks may switch cameras off or destroy them (their memory stays to the

@@ -11,9 +11,8 @@ template <class F>
 void Walk(const Object* o, F&& f) {
     for (; o; o = o->parent()) {
         bool stop = false;
-        for (const auto& c : o->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
+        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
             if (!f(*g)) return;
             if (g->ignoreParentGroups) stop = true;
         }

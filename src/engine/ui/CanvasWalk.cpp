@@ -16,10 +16,8 @@ void CanvasWalk::Visit(Canvas& canvas, const Visitor& visitor) {
 
 void CanvasWalk::VisitObject(Object& o, State s, const Visitor& visitor) {
     if (!o.activeSelf() || o.destroyed()) return;
-    const auto& comps = o.components();
-    for (size_t i = 0; i < comps.size(); i++) {
-        auto* g = dynamic_cast<CanvasGroup*>(comps[i].get());
-        if (!g || !g->enabled()) continue;
+    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
         if (g->ignoreParentGroups) {
             s.alpha = g->alpha;
             s.raycasts = g->blocksRaycasts;
@@ -29,12 +27,10 @@ void CanvasWalk::VisitObject(Object& o, State s, const Visitor& visitor) {
         }
     }
     State below = s;
-    for (size_t i = 0; i < comps.size(); i++) {
-        Component* c = comps[i].get();
-        if (!c->enabled() || c->destroyed()) continue;
-        if (auto* gr = dynamic_cast<Graphic*>(c)) visitor(*gr, s);
-        if (auto* m = dynamic_cast<RectMask*>(c)) below.clip = below.clip.Intersect(m->ClipRect());
-    }
+    for (Graphic* gr : o.GetComponents<Graphic>())
+        if (gr->enabled() && !gr->destroyed()) visitor(*gr, s);
+    for (RectMask* m : o.GetComponents<RectMask>())
+        if (m->enabled() && !m->destroyed()) below.clip = below.clip.Intersect(m->ClipRect());
     for (size_t i = 0; i < o.children().size(); i++) VisitObject(*o.children()[i], below, visitor);
 }
 

@@ -16,10 +16,8 @@ void LayoutRebuilder::Run(RectTransform& root) {
 void LayoutRebuilder::SetLayout(RectTransform& rt, int axis) {
     Object* o = rt.gameObject();
     for (int pass = 0; pass < 2; pass++) {
-        for (size_t i = 0; i < o->components().size(); i++) {
-            Component* c = o->components()[i].get();
-            auto* lc = dynamic_cast<ILayoutController*>(c);
-            if (!lc || !c->enabled() || c->destroyed() || lc->controlsSelf() != (pass == 0)) continue;
+        for (auto [c, lc] : o->GetComponentsAs<ILayoutController>()) {
+            if (!c->enabled() || c->destroyed() || lc->controlsSelf() != (pass == 0)) continue;
             lc->SetLayout(axis);
         }
     }

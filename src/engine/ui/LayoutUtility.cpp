@@ -13,9 +13,8 @@ template <class F>
 float Property(const RectTransform& rt, F&& get, float fallback) {
     float result = fallback;
     int maxPriority = INT_MIN;
-    for (const auto& c : rt.gameObject()->components()) {
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!e || !c->enabled()) continue;
+    for (auto [c, e] : rt.gameObject()->GetComponentsAs<ILayoutElement>()) {
+        if (!c->enabled()) continue;
         int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
         float v = get(*e);
