@@ -123,6 +123,47 @@ ArtCanvas UiSprites::Glow() {
     return c;
 }
 
+ArtCanvas UiSprites::IconPause() {
+    ArtCanvas c(64, 64);
+    for (float x : {22.0f, 42.0f})
+        c.Fill([=](Vec2 p) { return Sdf::RoundedBox(p, {x, 32}, {6, 20}, 3); }, Grey(1));
+    return c;
+}
+
+ArtCanvas UiSprites::IconSkip() {
+    ArtCanvas c(64, 64);
+    for (float x : {10.0f, 32.0f}) {
+        std::vector<Vec2> arrow{{x, 14}, {x + 22, 32}, {x, 50}};
+        c.Fill([=](Vec2 p) { return Sdf::Polygon(p, arrow) - 1.5f; }, Grey(1));
+    }
+    return c;
+}
+
+ArtCanvas UiSprites::IconVideo() {
+    ArtCanvas c(64, 64);
+    std::vector<Vec2> play{{25, 20}, {44, 32}, {25, 44}};
+    c.Fill([&](Vec2 p) { return std::max(Sdf::RoundedBox(p, {32, 32}, {28, 22}, 8), 1.0f - Sdf::Polygon(p, play)); },
+           Grey(1));
+    return c;
+}
+
+ArtCanvas UiSprites::Hand() {
+    ArtCanvas c(96, 128);
+    auto finger = [](Vec2 p) { return Sdf::RoundedBox(p, {40, 36}, {9, 32}, 9); };
+    auto knuckles = [](Vec2 p) {
+        float d = 1e9f;
+        for (float x : {58.0f, 74.0f}) d = std::min(d, Sdf::RoundedBox(p, {x, 66}, {8, 16}, 8));
+        return d;
+    };
+    auto thumb = [](Vec2 p) { return Sdf::RoundedBox(p, {24, 86}, {8, 18}, 8); };
+    auto palm = [](Vec2 p) { return Sdf::RoundedBox(p, {54, 94}, {30, 28}, 18); };
+    auto hand = [=](Vec2 p) { return std::min({finger(p), knuckles(p), thumb(p), palm(p)}); };
+    // A dark outline so the hand reads over the light road marks.
+    c.Fill([=](Vec2 p) { return hand(p) - 3.0f; }, Color(0.1f, 0.1f, 0.15f, 0.8f));
+    c.Fill(hand, Grey(1));
+    return c;
+}
+
 std::vector<UiSprites::Output> UiSprites::All() {
     std::vector<Output> out;
     out.push_back({"Sprites/Button", Button(), Border(40, 40, 40, 40)});
@@ -131,6 +172,10 @@ std::vector<UiSprites::Output> UiSprites::All() {
     out.push_back({"Sprites/Spinner", Spinner(), nullptr});
     out.push_back({"Sprites/LogoBadge", LogoBadge(), nullptr});
     out.push_back({"Sprites/Glow", Glow(), nullptr});
+    out.push_back({"Sprites/IconPause", IconPause(), nullptr});
+    out.push_back({"Sprites/IconSkip", IconSkip(), nullptr});
+    out.push_back({"Sprites/IconVideo", IconVideo(), nullptr});
+    out.push_back({"Sprites/Hand", Hand(), nullptr});
     // The coin serves both as an image ("UI/Atlases/Glyphs#coin") and inline in texts
     // (<sprite index=0>), so it lives in the glyph atlas.
     out.push_back({"Atlases/Glyphs", Coin(), {{"sprites", {{{"name", "coin"}, {"rect", {0, 0, 64, 64}}}}}}});

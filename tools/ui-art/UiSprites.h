@@ -31,6 +31,12 @@ struct UiSprites {
     static ArtCanvas LogoBadge();
     // A soft round light.
     static ArtCanvas Glow();
+    // Button glyphs: two bars; two arrows forward; a screen with a play sign cut out.
+    static ArtCanvas IconPause();
+    static ArtCanvas IconSkip();
+    static ArtCanvas IconVideo();
+    // The pointing hand that shows how to steer.
+    static ArtCanvas Hand();
 };
 
 }  // namespace uiart
