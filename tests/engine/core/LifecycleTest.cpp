@@ -172,4 +172,60 @@ TEST_F(Lifecycle, ReparentKeepsWorldPose) {
     EXPECT_NEAR(c->transform().position().x, 0, 1e-4) << "child follows the parent's move";
 }
 
+
+// Type answers are remembered (per world structure, per object, per pair of types): they
+// must follow every change, and an interface found through a component must be the right
+// part of it whatever the component's layout.
+struct Valued {
+    virtual ~Valued() = default;
+    virtual int Value() const = 0;
+};
+class ValuedFirst : public Component, public Valued {
+    DG_COMPONENT("ValuedFirst")
+public:
+    int Value() const override { return 1; }
+};
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {0, 0, 0};
+};
+class ValuedAfterPadding : public Component, public Padding, public Valued {
+    DG_COMPONENT("ValuedAfterPadding")
+public:
+    int Value() const override { return 2; }
+};
+
+TEST_F(Lifecycle, TypeQueriesFollowChangesAndFindInterfacesAtTheirPlace) {
+    Object* o = Object::Create("o");
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(world->FindObjectsOfType<Recorder>().empty());
+    auto* r = o->AddComponent<Recorder>();
+    EXPECT_EQ(o->GetComponent<Recorder>(), r);
+    EXPECT_EQ(world->FindObjectsOfType<Recorder>(), std::vector<Recorder*>{r});
+
+    auto* first = o->AddComponent<ValuedFirst>();
+    Object* p = Object::Create("p");
+    auto* padded = p->AddComponent<ValuedAfterPadding>();
+    auto* second = o->AddComponent<ValuedAfterPadding>();
+    const auto valued = o->GetComponentsAs<Valued>();
+    ASSERT_EQ(valued.size(), 2u);
+    EXPECT_EQ(valued[0].first, first);
+    EXPECT_EQ(valued[0].second->Value(), 1);
+    EXPECT_EQ(valued[1].first, second);
+    EXPECT_EQ(valued[1].second, static_cast<Valued*>(second));
+    EXPECT_EQ(p->GetComponent<Valued>(), static_cast<Valued*>(padded));
+    EXPECT_EQ(p->GetComponent<Valued>()->Value(), 2);
+    EXPECT_EQ(o->GetComponent<Padding>(), static_cast<Padding*>(second));
+
+    // Gone at the end of the frame: no longer found, by the object or the world.
+    Object::Destroy(r);
+    world->Tick();
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(world->FindObjectsOfType<Recorder>().empty());
+    EXPECT_EQ(world->FindObjectsOfType<ValuedAfterPadding>().size(), 2u);
+    p->SetActive(false);
+    EXPECT_EQ(world->FindObjectsOfType<ValuedAfterPadding>(), std::vector<ValuedAfterPadding*>{second});
+    EXPECT_EQ(world->FindObjectOfType<Valued>(), static_cast<Valued*>(first));
+}
+
 }  // namespace
