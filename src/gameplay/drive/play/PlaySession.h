@@ -15,9 +15,6 @@
 #include "engine/core/Handle.h"
 
 class Game;
-namespace engine {
-struct TextAsset;
-}
 
 namespace DriveGame {
 
