@@ -228,7 +228,10 @@ void Animator::SampleState(const Playing& p, std::vector<Sample>& out) {
     if (clipIndex < 0) return;
     const Ctl::Clip& clip = c.clips[static_cast<size_t>(clipIndex)];
     float len = c.ClipLength(p.state);
-    float t = clip.loop ? Mathf::Repeat(p.time, len) : std::min(p.time, len);
+    float t = p.time;
+    if (int off = c.states[static_cast<size_t>(p.state)].cycleOffset; off >= 0)
+        t += params_[static_cast<size_t>(off)].f * len;
+    t = clip.loop ? Mathf::Repeat(t, len) : std::clamp(t, 0.0f, len);
     Object* root = gameObject();
     for (const Ctl::Curve& curve : clip.curves) {
         AnimatedProperty& prop = properties_[static_cast<size_t>(curve.property)];

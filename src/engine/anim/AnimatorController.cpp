@@ -378,7 +378,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
             for (size_t i = 0; i < states->size(); i++) {
                 const Json& sj = (*states)[i];
                 std::string w = "states[" + std::to_string(i) + "]";
-                if (!p.Object(sj, w, {"name", "clip", "speed", "transitions"})) continue;
+                if (!p.Object(sj, w, {"name", "clip", "speed", "cycleOffset", "transitions"})) continue;
                 State s;
                 if (!p.String(sj, "name", w, s.name, true)) continue;
                 if (c->FindState(s.name) >= 0) p.Error(w + ".name", "\"" + s.name + "\" twice");
@@ -390,6 +390,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
                 }
                 if (p.Number(sj, "speed", w, s.speed) && s.speed < 0)
                     p.Error(w + ".speed", "must not be negative");
+                std::string offset;
+                if (p.String(sj, "cycleOffset", w, offset, false)) {
+                    s.cycleOffset = c->FindParameter(offset);
+                    if (s.cycleOffset < 0)
+                        p.Error(w + ".cycleOffset", "no parameter \"" + offset + "\"");
+                    else if (c->parameters[static_cast<size_t>(s.cycleOffset)].type != ParameterType::Float)
+                        p.Error(w + ".cycleOffset", "\"" + offset + "\" is not a float parameter");
+                }
                 c->states.push_back(std::move(s));
             }
             for (size_t i = 0; i < states->size() && i < c->states.size(); i++) {

@@ -16,7 +16,7 @@
 //                             "components": [KEYS, KEYS, KEYS, KEYS]} ],
 //                "events": [ {"time": 0.25, "name": "OnEndPlayingAnimShow"} ] } ],
 //   "defaultState": "Hidden",                   (the first state when absent)
-//   "states": [ { "name": "Showing", "clip": "Show", "speed": 1,
+//   "states": [ { "name": "Showing", "clip": "Show", "speed": 1, "cycleOffset": "Offset",
 //                 "transitions": [ {"to": "Shown", "exitTime": 1} ] } ],
 //   "anyState": [ { "to": "Showing", "conditions": [ {"parameter": "Show"} ], "duration": 0 } ]
 // }
@@ -28,6 +28,12 @@
 // per component. A clip is as long as its "length", or else as its last key or
 // event; never shorter than kMinClipLength. A state without a clip plays
 // nothing for one second.
+//
+// "cycleOffset" names a float parameter: its value, in cycles of the clip, shifts the
+// point at which the state's clip is sampled (a value of 0.25 shows a looping clip a
+// quarter of the way in at the state's entry), so copies of one object can play a
+// shared clip at different phases. It moves the pose only: the state's time, its
+// events, its end and exit times still count from the entry.
 //
 // Transitions: "conditions" all hold ("mode" "if" (trigger or bool set),
 // "ifNot" (bool clear), "greater" / "less" (int or float against "value"),
@@ -96,6 +102,7 @@ public:
         std::string name;
         int clip = -1;  // none: nothing animated, one second long
         float speed = 1;
+        int cycleOffset = -1;  // float parameter, or none
         std::vector<Transition> transitions;
     };
 

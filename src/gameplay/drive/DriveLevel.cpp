@@ -628,6 +628,7 @@ void DriveLevel::UpdateLevel(float dt) {
     }
     const float d = GetCurrentDistance();
     ProcessTrack(d);
+    ProcessRailObjects(d);
     ProcessCar(d, false);
     ProcessTarget();
     UpdateSection();

@@ -194,7 +194,8 @@ public:
     bool CheckHitEvent(int index) override;
     Target* SpawnCheckpoint(const Music::EventData& event);
     void ProcessEvent(const Music::EventData& data, int64_t timeOffset) override;
-    // Not part of the frame step: a level that wants decorations calls it.
+    // Places the decorations of each railObjectsData kind that come within SPAWN_DISTANCE;
+    // each playable frame, after the road is laid.
     void ProcessRailObjects(float curDistance);
 
     float GetNoteOffset(float lane) const { return (lane - (numLanes - 1) * 0.5f) * laneWidth; }

@@ -1,5 +1,6 @@
 #include "gameplay/drive/RailObject.h"
 
+#include "engine/core/Object.h"
 #include "gameplay/drive/DriveLevel.h"
 
 DG_REGISTER_COMPONENT(DriveGame::RailObject)
@@ -13,8 +14,20 @@ void RailObject::BeginLevel() {
 
 void RailObject::UpdateLevel(float dt) {
     LevelItem::UpdateLevel(dt);
+    // Exactly UNSPAWN_DISTANCE behind still stays.
     DriveLevel* l = driveLevel.Get();
-    if (l && z < l->GetCurrentDistance() - UNSPAWN_DISTANCE) Delete();
+    if (l && l->NeedUnspawn(z)) Delete();
+}
+
+DriveLevel* RailObject::GetDriveLevel() const { return driveLevel.Get(); }
+
+void RailObject::Init(float distance) {
+    z = distance;
+    DriveLevel* l = driveLevel.Get();
+    if (!l) return;
+    engine::Vec3 p;
+    engine::Quat r;
+    if (l->GetTransform(distance, 0, p, r)) transform().SetLocalPositionAndRotation(p, r);
 }
 
 }  // namespace DriveGame

@@ -77,6 +77,9 @@ TEST_F(AnimatorControllerTest, BadControllersLoadNothingAndNameTheFileAndPlace) 
         {R"({"clips":[{"name":"c","events":[{"time":1}]}],"states":[{"name":"A"}]})",
          "clips.c.events[0].name: missing"},
         {R"({"states":[{"name":"A","speed":-1}]})", "states[0].speed: must not be negative"},
+        {R"({"states":[{"name":"A","cycleOffset":"p"}]})", "states[0].cycleOffset: no parameter \"p\""},
+        {R"({"parameters":[{"name":"n","type":"int"}],"states":[{"name":"A","cycleOffset":"n"}]})",
+         "states[0].cycleOffset: \"n\" is not a float parameter"},
         {R"({"states":[{"name":"A"}],"defaultState":"B"})", "defaultState: no state \"B\""},
         {R"({"states": [)", "parse error"},
     };

@@ -239,4 +239,48 @@ TEST_F(AnimatorTest, ExitTimeOfALoopCountsOnlyWhereALoopPassesIt) {
     EXPECT_EQ(a->GetCurrentStateName(), "B");
 }
 
+TEST_F(AnimatorTest, ACycleOffsetShiftsThePoseButNotTheStateTime) {
+    auto c = AnimatorController::FromJson(R"({"parameters":[{"name":"Offset","type":"float"}],
+        "clips":[{"name":"ramp","loop":true,"length":2,"curves":[
+            {"property":"Target:AnimTarget.alpha","keys":[[0,0],[2,1]]}]}],
+        "states":[{"name":"Loop","clip":"ramp","cycleOffset":"Offset"}]})",
+                                          "cycle.json");
+    ASSERT_NE(c, nullptr);
+    Resources::Add("Anim/Cycle", c);
+    struct Case {
+        float offset;
+        float alpha;  // after one frame of 1/16 s into a 2 s clip
+    } cases[] = {
+        {0, kFrame / 2},
+        {0.25f, 0.25f + kFrame / 2},
+        {0.96875f, 0.96875f + kFrame / 2 - 1},  // past the end: a loop wraps
+        {-0.25f, 0.75f + kFrame / 2},           // negative offsets wrap back
+        {2, kFrame / 2},                        // whole cycles change nothing
+    };
+    Frames(1);  // the world's first frame has no time
+    for (const Case& k : cases) {
+        Animator* a = Make("Anim/Cycle", "Cycle" + std::to_string(k.offset));
+        a->SetFloat("Offset", k.offset);
+        Frames(1);
+        EXPECT_NEAR(TargetOf(a)->alpha, k.alpha, 1e-5f) << k.offset;
+        EXPECT_FLOAT_EQ(a->GetCurrentNormalizedTime(), kFrame / 2) << k.offset;
+        a->gameObject()->SetActive(false);
+    }
+    // A clip that plays once holds its ends, however far the offset pushes it.
+    auto once = AnimatorController::FromJson(
+        R"({"parameters":[{"name":"Offset","type":"float"}],
+            "clips":[{"name":"once","length":2,"curves":[{"property":"Target:AnimTarget.alpha","keys":[[0,0],[2,1]]}]}],
+            "states":[{"name":"Once","clip":"once","cycleOffset":"Offset"}]})",
+        "once.json");
+    ASSERT_NE(once, nullptr);
+    Resources::Add("Anim/Once", once);
+    for (float offset : {3.0f, -3.0f}) {
+        Animator* a = Make("Anim/Once", "Once" + std::to_string(offset));
+        a->SetFloat("Offset", offset);
+        Frames(1);
+        EXPECT_FLOAT_EQ(TargetOf(a)->alpha, offset > 0 ? 1.0f : 0.0f) << offset;
+        a->gameObject()->SetActive(false);
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "content/EffectModels.h"
 #include "content/HatModels.h"
 #include "content/ModelWriter.h"
+#include "content/RailModels.h"
 #include "content/TargetModels.h"
 #include "content/WheelModels.h"
 #include "engine/core/Resources.h"
@@ -167,8 +168,8 @@ TEST(ModelTest, CarsCarryWheelsOnTheGroundAndAHatOnTop) {
 // or changed a model without running make-models.
 TEST(ModelTest, CommittedModelsMatchTheGenerator) {
     std::vector<Model> models;
-    for (auto* group :
-         {&CarModels::All, &WheelModels::All, &HatModels::All, &TargetModels::All, &EffectModels::All})
+    for (auto* group : {&CarModels::All, &WheelModels::All, &HatModels::All, &TargetModels::All,
+                        &EffectModels::All, &RailModels::All})
         for (auto& m : group()) models.push_back(std::move(m));
     for (const Model& m : models) {
         SCOPED_TRACE(m.ResourcePath());

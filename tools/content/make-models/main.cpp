@@ -7,13 +7,14 @@
 #include "content/HatModels.h"
 #include "content/ModelMaterials.h"
 #include "content/ModelWriter.h"
+#include "content/RailModels.h"
 #include "content/TargetModels.h"
 #include "content/WheelModels.h"
 
 int main(int argc, char** argv) {
     const char* help =
         "usage: make-models RESOURCES_DIR\n"
-        "Writes the cars, wheels, hats, targets and effect meshes under\n"
+        "Writes the cars, wheels, hats, targets, effect and rail meshes under\n"
         "RESOURCES_DIR/Models/<Category>/ (.mesh, and a .json with materials and anchors),\n"
         "and their materials under RESOURCES_DIR/Models/Materials/. The output is committed:\n"
         "run it as  make-models assets/Resources  after changing a model.\n";
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     }
     std::vector<Content::Model> models;
     for (auto* group : {&Content::CarModels::All, &Content::WheelModels::All, &Content::HatModels::All,
-                        &Content::TargetModels::All, &Content::EffectModels::All})
+                        &Content::TargetModels::All, &Content::EffectModels::All, &Content::RailModels::All})
         for (auto& m : group()) models.push_back(std::move(m));
     std::string error;
     if (!Content::ModelWriter::Write(argv[1], models, Content::ModelMaterials::All(), &error)) {
