@@ -43,8 +43,16 @@ float AnimationCurve::Evaluate(float t) const {
 
 namespace {
 template <class K, class F>
-auto Blend(std::vector<K> keys, float t, F get) {
-    std::sort(keys.begin(), keys.end(), [](const K& a, const K& b) { return a.time < b.time; });
+auto Blend(const std::vector<K>& given, float t, F get) {
+    // Keys are read in time order; only keys given out of order are copied and sorted
+    // (this runs per particle per frame).
+    auto byTime = [](const K& a, const K& b) { return a.time < b.time; };
+    std::vector<K> sorted;
+    if (!std::is_sorted(given.begin(), given.end(), byTime)) {
+        sorted = given;
+        std::sort(sorted.begin(), sorted.end(), byTime);
+    }
+    const std::vector<K>& keys = sorted.empty() ? given : sorted;
     if (t <= keys.front().time) return get(keys.front());
     if (t >= keys.back().time) return get(keys.back());
     for (size_t i = 1; i < keys.size(); i++) {
