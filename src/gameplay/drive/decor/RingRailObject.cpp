@@ -8,18 +8,16 @@ namespace DriveGame {
 
 void RingRailObject::BeginLevel() {
     AnimatedRailObject::BeginLevel();
-    if (DriveLevel* l = driveLevel.Get(); l && cycle.Begin(l->GetCurrentSectionIndex())) UpdateColor();
+    if (cycle.Begin(driveLevel.Get())) UpdateColor();
 }
 
 void RingRailObject::UpdateLevel(float dt) {
     AnimatedRailObject::UpdateLevel(dt);
-    if (DriveLevel* l = driveLevel.Get(); l && cycle.Update(l->GetCurrentSectionIndex(), dt)) UpdateColor();
+    if (cycle.Update(driveLevel.Get(), dt)) UpdateColor();
 }
 
 void RingRailObject::UpdateColor() {
-    for (const auto& ref : renderers)
-        if (engine::MeshRenderer* r = ref.Get())
-            if (auto m = r->material()) m->SetColor(colorPropertyName, cycle.currentColor);
+    cycle.ApplyTo(renderers, colorPropertyName);
 }
 
 }  // namespace DriveGame

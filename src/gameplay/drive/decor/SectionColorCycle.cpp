@@ -1,5 +1,7 @@
 #include "gameplay/drive/decor/SectionColorCycle.h"
 
+#include "gameplay/drive/DriveLevel.h"
+
 namespace DriveGame {
 
 engine::Color SectionColorCycle::ColorOf(int section) const {
@@ -38,6 +40,19 @@ bool SectionColorCycle::Update(int section, float dt) {
     }
     currentColor = engine::Color::LerpUnclamped(sourceColor, targetColor, f);
     return true;
+}
+
+bool SectionColorCycle::Begin(const DriveLevel* level) { return level && Begin(level->GetCurrentSectionIndex()); }
+
+bool SectionColorCycle::Update(const DriveLevel* level, float dt) {
+    return level && Update(level->GetCurrentSectionIndex(), dt);
+}
+
+void SectionColorCycle::ApplyTo(const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
+                                const std::string& property) const {
+    for (const auto& ref : renderers)
+        if (engine::MeshRenderer* r = ref.Get())
+            if (auto m = r->material()) m->SetColor(property, currentColor);
 }
 
 }  // namespace DriveGame

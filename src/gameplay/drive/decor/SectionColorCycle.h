@@ -6,11 +6,16 @@
 //
 // A section change during a blend starts the next blend from the colour shown at that
 // moment. With no colours the colour is left alone and no blend starts.
+#include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace DriveGame {
+
+class DriveLevel;
 
 class SectionColorCycle {
 public:
@@ -43,6 +48,14 @@ public:
     // One frame: follows a section change and advances the blend. True when the colour
     // changed and must be applied.
     bool Update(int section, float dt);
+    // The same, following the driving level's section; nothing happens without a level.
+    bool Begin(const DriveLevel* level);
+    bool Update(const DriveLevel* level, float dt);
+
+    // Sets the colour property to the current colour on each renderer's own material copy,
+    // so templates and other objects keep theirs.
+    void ApplyTo(const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
+                 const std::string& property) const;
 
 private:
     engine::Color ColorOf(int section) const;

@@ -10,12 +10,12 @@ namespace DriveGame {
 
 void SmokeRailObject::BeginLevel() {
     RailObject::BeginLevel();
-    if (DriveLevel* l = driveLevel.Get(); l && cycle.Begin(l->GetCurrentSectionIndex())) UpdateColor();
+    if (cycle.Begin(driveLevel.Get())) UpdateColor();
 }
 
 void SmokeRailObject::UpdateLevel(float dt) {
     RailObject::UpdateLevel(dt);
-    if (DriveLevel* l = driveLevel.Get(); l && cycle.Update(l->GetCurrentSectionIndex(), dt)) UpdateColor();
+    if (cycle.Update(driveLevel.Get(), dt)) UpdateColor();
 }
 
 void SmokeRailObject::UpdateColor() {

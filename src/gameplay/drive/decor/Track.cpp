@@ -9,18 +9,16 @@ namespace DriveGame {
 void Track::BeginLevel() {
     LevelItem::BeginLevel();
     driveLevel = engine::Ref<DriveLevel>(dynamic_cast<DriveLevel*>(GetLevel()));
-    if (DriveLevel* l = driveLevel.Get(); l && cycle.Begin(l->GetCurrentSectionIndex())) UpdateColor();
+    if (cycle.Begin(driveLevel.Get())) UpdateColor();
 }
 
 void Track::UpdateLevel(float dt) {
     LevelItem::UpdateLevel(dt);
-    if (DriveLevel* l = driveLevel.Get(); l && cycle.Update(l->GetCurrentSectionIndex(), dt)) UpdateColor();
+    if (cycle.Update(driveLevel.Get(), dt)) UpdateColor();
 }
 
 void Track::UpdateColor() {
-    for (const auto& ref : renderers)
-        if (engine::MeshRenderer* r = ref.Get())
-            if (auto m = r->material()) m->SetColor(colorPropertyName, cycle.currentColor);
+    cycle.ApplyTo(renderers, colorPropertyName);
 }
 
 }  // namespace DriveGame
