@@ -24,6 +24,16 @@ class Scene;
 // answer (none, or where the T sits inside the object) is the same for every object of one
 // type. Main thread only.
 void* CastComponent(Component* c, const std::type_info& target, void* (*cast)(Component*));
+// The `cast` that CastComponent takes for T.
+template <class T>
+void* CastVoid(Component* c) {
+    return dynamic_cast<T*>(c);
+}
+// A component found as an asked type: itself, and where the type sits in it.
+struct ComponentAs {
+    Component* component;
+    void* as;
+};
 
 class Object : public Handled {
 public:
@@ -140,17 +150,10 @@ private:
         else
             return static_cast<T*>(CastComponent(c, typeid(T), &CastVoid<T>));
     }
-    template <class T>
-    static void* CastVoid(Component* c) {
-        return dynamic_cast<T*>(c);
-    }
     // The components of one type, in order, remembered per object until its components
     // change: type tests (dynamic casts, slow when they fail) run once, not on every ask.
     // The reference lasts until the next ask.
-    struct Found {
-        Component* component;
-        void* as;  // the component as the asked type
-    };
+    using Found = ComponentAs;
     const std::vector<Found>& Lookup(const std::type_info& type, void* (*cast)(Component*)) const;
     void ComponentsChanged() { lookup_.clear(); }
     template <class T>

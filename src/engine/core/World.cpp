@@ -760,8 +760,8 @@ const std::vector<Component*>& World::WalkList() {
     return walk_;
 }
 
-const std::vector<World::TypedEntry>& World::TypedList(const std::type_info& type, void* (*cast)(Component*)) {
-    TypedCache& cache = typed_[std::type_index(type)];
+const std::vector<ComponentAs>& World::TypedList(const std::type_info& type, void* (*cast)(Component*)) {
+    TypedCache& cache = typed_[&type];
     if (cache.version != structureVersion_) {
         cache.entries.clear();
         for (Component* c : WalkList())
@@ -778,11 +778,8 @@ bool World::Live(const Component* c, bool includeInactive) {
 
 void World::ForEachComponent(bool includeInactive, const std::function<void(Component*)>& fn) {
     std::vector<Component*> list = WalkList();
-    for (Component* c : list) {
-        if (c->destroyed_ || c->owner_->destroyed_) continue;
-        if (!includeInactive && !c->owner_->activeInHierarchy()) continue;
-        fn(c);
-    }
+    for (Component* c : list)
+        if (Live(c, includeInactive)) fn(c);
 }
 
 bool World::Eligible(Component* c) const {

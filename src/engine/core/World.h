@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -86,14 +85,14 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        for (const TypedEntry& e : TypedList(typeid(T), &CastTo<T>))
-            if (Live(e.component, includeInactive)) out.push_back(static_cast<T*>(e.cast));
+        for (const ComponentAs& e : TypedList(typeid(T), &CastVoid<T>))
+            if (Live(e.component, includeInactive)) out.push_back(static_cast<T*>(e.as));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) {
-        for (const TypedEntry& e : TypedList(typeid(T), &CastTo<T>))
-            if (Live(e.component, includeInactive)) return static_cast<T*>(e.cast);
+        for (const ComponentAs& e : TypedList(typeid(T), &CastVoid<T>))
+            if (Live(e.component, includeInactive)) return static_cast<T*>(e.as);
         return nullptr;
     }
     // By root name or "root/child" path, active objects only.
@@ -162,19 +161,12 @@ private:
     // The components of one type in walk order, kept until the structure changes: the type
     // test (a dynamic cast, slow when it fails) runs once per component and structure, not
     // once per component and frame. Activation is not structure; Live filters on it.
-    struct TypedEntry {
-        Component* component;
-        void* cast;  // the component as the asked type
-    };
     struct TypedCache {
         uint64_t version = 0;
-        std::vector<TypedEntry> entries;
+        std::vector<ComponentAs> entries;
     };
-    template <class T>
-    static void* CastTo(Component* c) {
-        return dynamic_cast<T*>(c);
-    }
-    const std::vector<TypedEntry>& TypedList(const std::type_info& type, void* (*cast)(Component*));
+    const std::vector<ComponentAs>& TypedList(const std::type_info& type, void* (*cast)(Component*));
+    // Neither it nor its object destroyed, and (unless inactive ones count) active.
     static bool Live(const Component* c, bool includeInactive);
 
     static inline World* current_ = nullptr;
@@ -186,7 +178,7 @@ private:
     uint64_t structureVersion_ = 1;
     uint64_t walkVersion_ = 0;
     std::vector<Component*> walk_;
-    std::unordered_map<std::type_index, TypedCache> typed_;
+    std::unordered_map<const std::type_info*, TypedCache> typed_;  // one type_info per type here
     std::vector<Object*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Scene*> unloadScenes_;
