@@ -12,6 +12,7 @@ struct DecodedAudio {
     int frequency = 0;
     std::string error;    // empty on success
     std::string warning;  // set when the input was damaged but something was read
+    int decoders = 1;     // decoders that ran side by side on segments of the stream
 };
 
 }  // namespace engine

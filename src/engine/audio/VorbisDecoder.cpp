@@ -31,12 +31,22 @@ stb_vorbis* OpenStream(std::span<const uint8_t> bytes, int* err) {
     return stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), err, nullptr);
 }
 
+std::string OpenError(int err) {
+    return "cannot read the Vorbis stream (decoder error " + std::to_string(err) + ")";
+}
+
+constexpr const char* kDamaged = "Vorbis stream is damaged; keeping what decoded";
+
+// Clips hold one or two channels; more are folded to two.
+int OutChannels(int channels) { return channels > 2 ? 2 : channels; }
+
 // Decodes up to `frames` frames (or to the end when frames is 0 and `grow` is given) from
 // the decoder's position; more than two channels are folded to two (even ones left, odd
 // ones right). Writes to dst, or appends to grow. Returns the frames decoded.
 uint64_t DecodeFrames(stb_vorbis* v, int channels, uint64_t frames, float* dst, std::vector<float>* grow) {
-    const int outChannels = channels > 2 ? 2 : channels;
-    std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * channels);
+    const int outChannels = OutChannels(channels);
+    // Only folding needs a buffer between the decoder and the output.
+    std::vector<float> chunk(channels > 2 ? static_cast<size_t>(kChunkFrames) * channels : 0);
     uint64_t done = 0;
     for (;;) {
         int want = kChunkFrames;
@@ -83,7 +93,7 @@ bool Readable(int error) { return error == VORBIS__no_error || error == VORBIS_u
 // real end, past the announced length when the stream was cut inside its last pages. False
 // when a segment falls short or fails: the stream is decoded from the start instead.
 bool DecodeSplit(std::span<const uint8_t> bytes, int channels, uint64_t length, int segments, DecodedAudio& out) {
-    const int outChannels = channels > 2 ? 2 : channels;
+    const int outChannels = OutChannels(channels);
     // Room for the last read past the announced end, which finds nothing in a whole stream.
     out.samples.reserve((static_cast<size_t>(length) + kChunkFrames) * outChannels);
     out.samples.assign(static_cast<size_t>(length) * outChannels, 0.0f);
@@ -118,9 +128,10 @@ bool DecodeSplit(std::span<const uint8_t> bytes, int channels, uint64_t length, 
     const bool all = std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
     if (all && last) {
         DecodeFrames(last, channels, 0, nullptr, &out.samples);
-        if (!Readable(stb_vorbis_get_error(last))) out.warning = "Vorbis stream is damaged; keeping what decoded";
+        if (!Readable(stb_vorbis_get_error(last))) out.warning = kDamaged;
     }
     if (last) stb_vorbis_close(last);
+    if (all && last) out.decoders = segments;
     return all && last;
 }
 
@@ -143,7 +154,7 @@ DecodedAudio VorbisDecoder::Decode(std::span<const uint8_t> bytes, int threads) 
     int err = 0;
     stb_vorbis* v = OpenStream(bytes, &err);
     if (!v) {
-        out.error = "cannot read the Vorbis stream (decoder error " + std::to_string(err) + ")";
+        out.error = OpenError(err);
         return out;
     }
     stb_vorbis_info info = stb_vorbis_get_info(v);
@@ -153,7 +164,7 @@ DecodedAudio VorbisDecoder::Decode(std::span<const uint8_t> bytes, int threads) 
         return out;
     }
     const int channels = info.channels;
-    const int outChannels = channels > 2 ? 2 : channels;
+    const int outChannels = OutChannels(channels);
     out.channels = outChannels;
     out.frequency = static_cast<int>(info.sample_rate);
 
@@ -174,7 +185,7 @@ DecodedAudio VorbisDecoder::Decode(std::span<const uint8_t> bytes, int threads) 
         out.warning.clear();
         v = OpenStream(bytes, &err);
         if (!v) {
-            out.error = "cannot read the Vorbis stream (decoder error " + std::to_string(err) + ")";
+            out.error = OpenError(err);
             return out;
         }
     }
@@ -189,7 +200,7 @@ DecodedAudio VorbisDecoder::Decode(std::span<const uint8_t> bytes, int threads) 
             out.error = "Vorbis stream is damaged (decoder error " + std::to_string(lastError) + ")";
             return out;
         }
-        out.warning = "Vorbis stream is damaged; keeping what decoded";
+        out.warning = kDamaged;
     }
     return out;
 }

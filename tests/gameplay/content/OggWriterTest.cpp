@@ -101,6 +101,9 @@ TEST(OggWriterTest, ASplitDecodeGivesTheSamplesOfAWholeOne) {
         EXPECT_EQ(split.error, one.error);
         EXPECT_EQ(split.warning, one.warning);
         EXPECT_EQ(split.channels, 2);
+        // The split ran (and its answer is not a fallback to one decoder).
+        EXPECT_EQ(one.decoders, 1);
+        EXPECT_GT(split.decoders, 1);
         ASSERT_EQ(split.samples.size(), one.samples.size());
         size_t firstDiff = one.samples.size();
         for (size_t i = 0; i < one.samples.size() && firstDiff == one.samples.size(); i++)
