@@ -31,7 +31,8 @@ public:
     static void RemoveListener(int token);
 };
 
-// Collects the lines written while it lives; for tests.
+// Collects the lines written while it lives, from any thread (tests, tools that report
+// what went wrong).
 class LogCapture {
 public:
     LogCapture();

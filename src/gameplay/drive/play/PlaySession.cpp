@@ -27,21 +27,17 @@ constexpr std::uintmax_t MAX_BEATMAP_BYTES = 16u << 20;
 // Wall time a load may take before the session gives up on it (fades included).
 constexpr std::chrono::seconds LOAD_LIMIT{60};
 
-// Error lines logged while it lives, joined: the reasons a load gives for failing.
-class ErrorCollector {
-public:
-    ErrorCollector()
-        : token(engine::Log::AddListener([this](engine::LogLevel level, std::string_view line) {
-              if (level != engine::LogLevel::Error) return;
-              if (!text.empty()) text += "; ";
-              text += line;
-          })) {}
-    ~ErrorCollector() { engine::Log::RemoveListener(token); }
+// The error lines caught, joined: the reasons a load gives for failing. (The capture takes
+// lines from any thread: the song decodes on a worker.)
+std::string ErrorText(const engine::LogCapture& log) {
     std::string text;
-
-private:
-    int token;
-};
+    for (const auto& line : log.Lines()) {
+        if (line.level != engine::LogLevel::Error) continue;
+        if (!text.empty()) text += "; ";
+        text += line.text;
+    }
+    return text;
+}
 
 // Frames until `busy` answers false or the limit passes; false when it was still busy.
 bool RunWhile(const PlaySession::Tick& tick, const std::function<bool()>& busy) {
@@ -67,7 +63,10 @@ void ListSong(GameApplication& app, const std::string& name) {
          d++)
         s.difficulties.push_back(static_cast<BeatmapDifficulty>(d));
     std::string why;
-    if (c.songs.Add(std::move(s), &why)) app.SetCatalogue(std::move(c));
+    if (c.songs.Add(std::move(s), &why))
+        app.SetCatalogue(std::move(c));
+    else
+        engine::Log::Warning("[PlaySession] the song \"" + name + "\" cannot be listed: " + why);
 }
 
 }  // namespace
@@ -101,13 +100,13 @@ bool PlaySession::Start(const Options& options, const Tick& tick, std::string* e
         chart->text = std::move(*text);
     }
 
-    ErrorCollector errors;
+    engine::LogCapture errors;
     // The game as it starts: its scene, the settings and progress, the catalogues, the views.
     Game* g = Game::Instance();
     if (!g) {
         world->LoadScene("Game");
         g = Game::Instance();
-        if (!g) return fail("the \"Game\" scene holds no flow controller: " + errors.text);
+        if (!g) return fail("the \"Game\" scene holds no flow controller: " + ErrorText(errors));
     }
     game = engine::Ref<Game>(g);
     GameApplication* app = GameApplication::Instance();
@@ -145,13 +144,15 @@ bool PlaySession::Start(const Options& options, const Tick& tick, std::string* e
         if (car && !drive->carTemplate) drive->carTemplate = car;
     };
 
-    errors.text.clear();
+    errors.Clear();
     g->BeginLevel(options.song, nullptr);
     if (!RunWhile(tick, [g] { return g->IsLoadRunning() || g->IsLoading(); }))
         return fail("the level did not load within " + std::to_string(LOAD_LIMIT.count()) + " s");
     auto* l = dynamic_cast<DriveLevel*>(g->GetLevel());
-    if (g->GetState() != Game::State::RUN || !l || !l->HasStarted())
-        return fail("the level cannot be played" + (errors.text.empty() ? std::string() : ": " + errors.text));
+    if (g->GetState() != Game::State::RUN || !l || !l->HasStarted()) {
+        const std::string reasons = ErrorText(errors);
+        return fail("the level cannot be played" + (reasons.empty() ? std::string() : ": " + reasons));
+    }
     level = engine::Ref<DriveLevel>(l);
 
     if (options.bot)
