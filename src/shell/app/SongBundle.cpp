@@ -105,7 +105,9 @@ std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::s
             try {
                 clip = engine::AudioClip::FromMemory(entry.bytes, entry.name);
             } catch (const std::exception& e) {
+                // Out of memory on a damaged stream, most likely: the load answers no clip.
                 error = e.what();
+                engine::Log::Error("[AssetBundle] cannot decode " + entry.name + ": " + error);
             }
             if (!clip && error.empty()) error = "no clip \"" + name + "\"";
             return [op, clip, error] { op->Finish(clip, error); };
