@@ -15,7 +15,7 @@
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
 #include "gameplay/drive/DriveLevel.h"
-#include "gameplay/drive/play/PlaySession.h"
+#include "flow/PlaySession.h"
 #include "gameplay/drive/targets/Target.h"
 
 namespace {

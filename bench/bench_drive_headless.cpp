@@ -16,10 +16,10 @@
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
 #include "gameplay/drive/DriveLevel.h"
-#include "gameplay/drive/play/PlaySession.h"
+#include "flow/PlaySession.h"
 #include "gameplay/music/Beatmap.h"
 #include "gameplay/music/BeatmapReader.h"
-#include "shell/app/SongBundle.h"
+#include "engine/bundle/SongBundle.h"
 
 namespace {
 

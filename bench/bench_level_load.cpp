@@ -16,10 +16,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
-#include "shell/app/Catalogue.h"
-#include "shell/app/GameApplication.h"
+#include "flow/Catalogue.h"
+#include "flow/GameApplication.h"
 #include "shell/binding/Context.h"
-#include "shell/game/Game.h"
+#include "flow/Game.h"
 
 namespace {
 

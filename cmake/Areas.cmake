@@ -1,9 +1,19 @@
-# dg_area(NAME "dir1;dir2" DEPS ...)
+# dg_area(NAME "dir1;dir2" DEPS ... [TEST_DEPS ...])
 # Globs the sources of the given folders into a static library NAME and the
 # matching folders under tests/ into GoogleTest binaries: test_NAME for a one-folder
-# area, test_NAME_<folder> for each folder of a many-folder area.
+# area, test_NAME_<folder> for each folder of a many-folder area. TEST_DEPS are areas
+# above this one that its tests drive it through (a level played by the real flow
+# controller); the library itself never links them.
+# Helpers shared by the tests of every area (tests/support): a plain static library, so
+# a test binary takes only the helpers it uses.
+file(GLOB dg_support_srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support/*.cpp")
+add_library(dg_test_support STATIC ${dg_support_srcs})
+target_include_directories(dg_test_support PUBLIC "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+target_link_libraries(dg_test_support PUBLIC GTest::gtest nlohmann_json::nlohmann_json PRIVATE dg_warnings)
+target_compile_definitions(dg_test_support PUBLIC DG_ASSETS_DIR="${DG_ASSETS_DIR}" DG_TEST_FIXTURES="${DG_TEST_FIXTURES}")
+
 function(dg_area name dirs)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;TEST_DEPS" ${ARGN})
   set(srcs "")
   set(tsrcs "")
   foreach(d ${dirs})
@@ -43,7 +53,16 @@ function(dg_area name dirs)
       set(tn test_${name}_${leaf})
     endif()
     add_executable(${tn} ${t})
-    target_link_libraries(${tn} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>" GTest::gtest GTest::gtest_main GTest::gmock dg_warnings)
+    # The areas above bring this one with them: naming it too would link it whole twice.
+    if(A_TEST_DEPS)
+      set(linked ${A_TEST_DEPS})
+    else()
+      set(linked ${name})
+    endif()
+    foreach(a ${linked})
+      target_link_libraries(${tn} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${a}>")
+    endforeach()
+    target_link_libraries(${tn} PRIVATE dg_test_support GTest::gtest GTest::gtest_main GTest::gmock dg_warnings)
     target_include_directories(${tn} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     target_compile_definitions(${tn} PRIVATE DG_TEST_FIXTURES="${DG_TEST_FIXTURES}")
     gtest_discover_tests(${tn} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

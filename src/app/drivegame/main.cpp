@@ -16,8 +16,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
-#include "shell/app/GameApplication.h"
-#include "shell/game/Game.h"
+#include "flow/GameApplication.h"
+#include "flow/Game.h"
 #include "shell/views/UIManager.h"
 
 namespace {

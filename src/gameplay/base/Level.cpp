@@ -1,42 +1,56 @@
 #include "gameplay/base/Level.h"
 
-#include "shell/app/GameApplication.h"
 #include "shell/components/HapticFeedback.h"
-#include "shell/game/Game.h"
 
 namespace Base {
 
+namespace {
+LevelHost::StandaloneFactory& Factory() {
+    static LevelHost::StandaloneFactory factory = nullptr;
+    return factory;
+}
+}  // namespace
+
+void LevelHost::SetStandaloneFactory(StandaloneFactory factory) { Factory() = factory; }
+
+LevelHost* LevelHost::Standalone() { return Factory() ? Factory()() : nullptr; }
+
 void Level::Awake() {
-    if (GameApplication* app = GameApplication::Instance()) {
-        hasPlayed = app->PlayedLevel();
-    } else {
-        GameApplication::Create();
-        hasPlayed = false;
-    }
+    if (!GetHost()) Init(LevelHost::Standalone());
+    LevelHost* h = GetHost();
+    hasPlayed = h && h->PlayedLevel();
 }
 
-void Level::Init(Game* g) { game = engine::Ref<Game>(g); }
+void Level::Init(LevelHost* h) {
+    host = h;
+    auto* object = dynamic_cast<engine::Handled*>(h);
+    hostIsObject = object != nullptr;
+    hostObject = engine::Ref<engine::Handled>(object);
+}
 
-Game* Level::GetGame() const { return game.Get(); }
+LevelHost* Level::GetHost() const {
+    if (hostIsObject && !hostObject.Get()) return nullptr;
+    return host;
+}
 
 void Level::PauseGame() {
-    if (Game* g = game.Get()) g->PauseGame();
+    if (LevelHost* h = GetHost()) h->PauseGame();
 }
 
 void Level::ResumeGame() {
-    if (Game* g = game.Get()) g->ResumeGame();
+    if (LevelHost* h = GetHost()) h->ResumeGame();
 }
 
 void Level::SetWin() {
     HapticFeedback::Generate(UIFeedbackType::Success);
     Cleanup();
-    if (Game* g = game.Get()) g->SetWin(true);
+    if (LevelHost* h = GetHost()) h->SetWin(true);
 }
 
 void Level::SetLose() {
     HapticFeedback::Generate(UIFeedbackType::Error);
     Cleanup();
-    if (Game* g = game.Get()) g->SetLose();
+    if (LevelHost* h = GetHost()) h->SetLose();
 }
 
 }  // namespace Base

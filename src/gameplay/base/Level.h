@@ -4,18 +4,18 @@
 // or a loss, and ended (EndLevel) before its scene is unloaded.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-
-class Game;
+#include "gameplay/base/LevelHost.h"
 
 namespace Base {
 
 class Level : public engine::Component {
 public:
-    // Creation step: notes whether the level being played was already completed; a level
-    // scene started on its own makes the application object it needs.
+    // Creation step: a level scene started on its own takes the standalone host (which
+    // makes the application object it needs) and notes whether the level being played
+    // was already completed.
     void Awake() override;
 
-    virtual void Init(Game* game);
+    virtual void Init(LevelHost* host);
     // isRefresh: the same level is reloaded (a retry).
     virtual void BeginLevel(bool isRefresh) {}
     virtual void EndLevel(bool isRefresh) {}
@@ -28,7 +28,8 @@ public:
     virtual void Cleanup() {}
 
     bool HasPlayed() const { return hasPlayed; }
-    Game* GetGame() const;
+    // The game around the level; null once a host that is a scene object is destroyed.
+    LevelHost* GetHost() const;
     // Counted pauses of the flow controller.
     void PauseGame();
     void ResumeGame();
@@ -37,8 +38,13 @@ public:
     void SetLose();
 
 protected:
-    engine::Ref<Game> game;
     bool hasPlayed = false;
+
+private:
+    LevelHost* host = nullptr;
+    // Set when the host is a scene object, so that a destroyed one reads as none.
+    engine::Ref<engine::Handled> hostObject;
+    bool hostIsObject = false;
 };
 
 }  // namespace Base

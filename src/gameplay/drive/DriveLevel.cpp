@@ -17,12 +17,7 @@
 #include "gameplay/drive/targets/Target.h"
 #include "gameplay/track/RaceTrack.h"
 #include "services/analytics/TrackingManager.h"
-#include "shell/app/GameApplication.h"
 #include "shell/components/HapticFeedback.h"
-#include "shell/game/Game.h"
-#include "shell/views/UILayer.h"
-#include "shell/views/UIManager.h"
-#include "shell/views/UIView.h"
 
 DG_REGISTER_COMPONENT(DriveGame::DriveLevel)
 
@@ -63,7 +58,7 @@ void DriveLevel::Awake() {
 void DriveLevel::BeginLevel(bool isRefresh) {
     Level::BeginLevel(isRefresh);
     if (!hasStarted) return;  // the beatmap could not be read; the music level goes back
-    if (Game* g = game.Get()) g->StopBackgroundMusicClip();
+    if (Base::LevelHost* h = GetHost()) h->StopBackgroundMusicClip();
     if (screenWidth <= 0) screenWidth = static_cast<float>(engine::Input::screenWidth());
 
     if (!ValidateLevel()) return;
@@ -94,7 +89,7 @@ void DriveLevel::BeginLevel(bool isRefresh) {
 
 void DriveLevel::EndLevel(bool isRefresh) {
     Level::EndLevel(isRefresh);
-    if (Game* g = game.Get()) g->PlayBackgroundMusicClip(static_cast<float>(GetMusicStopTime()));
+    if (Base::LevelHost* h = GetHost()) h->PlayBackgroundMusicClip(static_cast<float>(GetMusicStopTime()));
 }
 
 void DriveLevel::FailBegin(const std::string& why) {
@@ -518,31 +513,14 @@ void DriveLevel::ProcessRailObjects(float curDistance) {
 // ---------------------------------------------------------------- the car
 
 void DriveLevel::SpawnCar() {
-    GameApplication* app = GameApplication::Instance();
-    std::string carName;
     std::shared_ptr<engine::Template> templ = carTemplate;
-    if (!templ && app) {
-        // The active car of the garage: until the user record keeps one it is the
-        // catalogue's default car.
-        const CarData* active = app->GetDefaultCarData();
-        if (active && !active->name.empty()) {
-            templ = app->GetCarTemplate(active->name);
-            carName = active->name;
-            if (!templ) {
-                const CarData* fallback = app->GetDefaultCarData();
-                engine::Log::Error(std::string(TAG) + "the car \"" + active->name + "\" has no template" +
-                                   (fallback && fallback != active
-                                        ? "; the default car \"" + fallback->name + "\" drives instead"
-                                        : ""));
-                if (fallback && fallback != active) {
-                    templ = app->GetCarTemplate(fallback->name);
-                    carName = fallback->name;
-                }
-            }
-            if (templ) {
-                carTemplate = templ;
-                SendEvent("car_start", carName);
-            }
+    Base::CarChoice choice;
+    if (!templ) {
+        // The scene names no car: the garage's choice drives.
+        if (Base::LevelHost* h = GetHost()) choice = h->ChooseCar();
+        if (choice.car) {
+            templ = carTemplate = choice.car;
+            SendEvent("car_start", choice.carName);
         }
     }
     if (!templ) {
@@ -555,46 +533,23 @@ void DriveLevel::SpawnCar() {
         return;
     }
     car = engine::Ref<Car>(c);
-    ApplyGarageLook(carName);
+    ApplyGarageLook(choice);
 }
 
-void DriveLevel::ApplyGarageLook(const std::string& carName) {
+void DriveLevel::ApplyGarageLook(const Base::CarChoice& choice) {
     Car* c = car.Get();
-    GameApplication* app = GameApplication::Instance();
-    if (app && c) {
-        const CarSave* save = carName.empty() ? nullptr : app->GetCarSave(carName);
-        if (save) {
-            SendEvent("color_start", std::to_string(save->color));
-            SendEvent("pfinish_start", std::to_string(save->finishType));
-            SendEvent("wheel_start", std::to_string(save->wheel));
-            SendEvent("hat_start", std::to_string(save->hat));
-            c->SetColor(GameApplication::GetColorFromValue(save->color));
-            c->SetFinishType(static_cast<CarFinishType>(save->finishType));
-            if (!wheelTemplate) {
-                const WheelData* wheel = app->GetWheelData(save->wheel);
-                if (wheel) wheelTemplate = app->GetWheelTemplate(wheel->name);
-                if (!wheelTemplate) {
-                    const CarData* data = app->GetCarData(carName);
-                    const WheelData* fallback = data ? data->defaultWheel.get() : nullptr;
-                    engine::Log::Error(std::string(TAG) + "the wheel " + std::to_string(save->wheel) +
-                                       " of the car \"" + carName + "\" cannot be fitted; " +
-                                       (fallback ? "its default wheel \"" + fallback->name + "\" is"
-                                                 : "the car's own wheels are") +
-                                       " used instead");
-                    if (fallback) wheelTemplate = app->GetWheelTemplate(fallback->name);
-                }
-            }
-            if (!hatTemplate && save->hat >= 0) {
-                const HatData* hat = app->GetHatData(save->hat);
-                if (hat) hatTemplate = app->GetHatTemplate(hat->name);
-                if (!hatTemplate)
-                    engine::Log::Error(std::string(TAG) + "the hat " + std::to_string(save->hat) +
-                                       " of the car \"" + carName +
-                                       "\" cannot be worn; the car drives without a hat");
-            }
-        }
-    }
     if (!c) return;
+    if (choice.hasLook) {
+        SendEvent("color_start", std::to_string(choice.color));
+        SendEvent("pfinish_start", std::to_string(choice.finishType));
+        SendEvent("wheel_start", std::to_string(choice.wheel));
+        SendEvent("hat_start", std::to_string(choice.hat));
+        c->SetColor(choice.colorValue);
+        c->SetFinishType(static_cast<CarFinishType>(choice.finishType));
+        // The scene's own wheels and hat, where it sets them, win over the garage's.
+        if (!wheelTemplate) wheelTemplate = choice.wheelTemplate;
+        if (!hatTemplate) hatTemplate = choice.hatTemplate;
+    }
     if (wheelTemplate) c->SetWheel(wheelTemplate);
     if (hatTemplate)
         c->SetHat(hatTemplate);
@@ -609,7 +564,7 @@ void DriveLevel::UpdateLevel(float dt) {
         if (!leftAfterDriveFailure) {
             leftAfterDriveFailure = true;
             engine::Log::Info(std::string(TAG) + name() + " did not begin: back to the song list");
-            if (Game* g = game.Get()) g->BackToPlaylist();
+            if (Base::LevelHost* h = GetHost()) h->BackToPlaylist();
         }
         return;
     }
@@ -767,11 +722,8 @@ void DriveLevel::CheckRevive(engine::Component* obj) {
 }
 
 void DriveLevel::CheckRevivePopup() {
-    Game* g = game.Get();
-    GameApplication* app = GameApplication::Instance();
-    const bool videoReady = g && g->HasRewardedAds();
-    const bool debug = app && app->IsDebugMode();
-    if (!videoReady && !debug) {
+    Base::LevelHost* h = GetHost();
+    if (!h || !h->CanOfferRevive()) {
         SetLose();
         return;
     }
@@ -779,18 +731,8 @@ void DriveLevel::CheckRevivePopup() {
 }
 
 bool DriveLevel::ShowReviveView() {
-    UIManager* views = UIManager::Instance();
-    if (!views) {
-        engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/Revive\" cannot be shown");
-        return false;
-    }
-    // The screen answers with OnRevive or OnReviveFailed; a screen that is not there
-    // cannot, so its absence is a refusal.
-    engine::Ref<DriveLevel> self(this);
-    views->PushView("UI/Views/Revive", UILayer::FOREGROUND, [self](UIView* view) {
-        if (DriveLevel* l = self.Get(); l && !view) l->OnReviveFailed();
-    });
-    return true;
+    Base::LevelHost* h = GetHost();
+    return h && h->ShowReviveView(*this, *this);
 }
 
 void DriveLevel::OnRevive() {

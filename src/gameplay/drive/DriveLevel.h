@@ -272,10 +272,10 @@ protected:
     bool ValidateLevel();
     void CreatePools();
     void SpawnCar();
-    void ApplyGarageLook(const std::string& carName);
+    void ApplyGarageLook(const Base::CarChoice& choice);
     void UpdateSection();
-    // Pushes the revive screen "UI/Views/Revive", which answers with OnRevive or
-    // OnReviveFailed; false when there is no view manager. Either way a screen that cannot
+    // Asks the host to show the revive screen, which answers with OnRevive or
+    // OnReviveFailed; false when there is nothing to show it on. Either way a screen that cannot
     // be shown counts as a refusal.
     virtual bool ShowReviveView();
     // The item of a template as a T; null (logged once per kind) when the template is

@@ -9,10 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "gameplay/music/BeatmapReader.h"
-#include "screens/hud/HUDView.h"
+#include "gameplay/music/LevelDisplay.h"
 #include "services/analytics/TrackingManager.h"
-#include "shell/app/GameApplication.h"
-#include "shell/game/Game.h"
+#include "shell/views/UILayer.h"
+#include "shell/views/UIManager.h"
+#include "shell/views/UIView.h"
 #include "shell/sound/SoundSystem.h"
 
 DG_REGISTER_COMPONENT(Music::Level)
@@ -43,7 +44,14 @@ void Level::ClearDrift() {
     audioDeltaOffsetIndex = 0;
 }
 
-HUDView* Level::GetHUD() const { return hud.Get(); }
+LevelDisplay& LevelDisplay::Get() {
+    static LevelDisplay display;
+    return display;
+}
+
+namespace {
+LevelDisplay& Display() { return LevelDisplay::Get(); }
+}  // namespace
 
 bool Level::LoadBeatmap() {
     if (!beatmap) {
@@ -84,15 +92,12 @@ void Level::BeginLevel(bool isRefresh) {
 
     isPausing = false;
     isDragging = false;
-    GameApplication* app = GameApplication::Instance();
-    baseAudioOffset = app ? app->AudioOffset : 0;
+    Base::LevelHost* host = GetHost();
+    baseAudioOffset = host ? host->GetAudioOffset() : 0;
 
-    Game* g = game.Get();
-    hud = engine::Ref<HUDView>(g ? g->GetHUD() : nullptr);
-    if (HUDView* h = hud.Get()) {
-        h->SetLevel(this);
-        h->ShowHand();
-    }
+    Display().current = engine::Ref<Level>(this);
+    Display().onBegin.Invoke(this);
+    Display().onShowHand.Invoke();
     hasHand = true;
 
     engine::AudioSource* source = musicSource.Get();
@@ -110,7 +115,7 @@ void Level::BeginLevel(bool isRefresh) {
     nextHitIndex = nextHitEventIndex = nextEventIndex = 0;
     endTrackTime = map.hitObjects.back().Time / 1000.0;
 
-    if (HUDView* h = hud.Get()) h->SetProgress(0);
+    Display().onProgress.Invoke(0.0f);
     endTime = 0;
     hasEnded = false;
     musicStopTime = 0;
@@ -131,8 +136,10 @@ void Level::EndLevel(bool isRefresh) {
     LevelGeneric::EndLevel(isRefresh);
     effects.Shutdown();
     soundEffectMaps.clear();
-    if (HUDView* h = hud.Get()) h->SetLevel(nullptr);
-    hud.Reset();
+    if (Display().current.Get() == this) {
+        Display().current.Reset();
+        Display().onEnd.Invoke(this);
+    }
     if (isPausing) {
         isPausing = false;
         ResumeGame();
@@ -141,10 +148,18 @@ void Level::EndLevel(bool isRefresh) {
 
 void Level::OnApplicationPause(bool paused) {
     if (!hasStarted || hasEnded) return;
-    if (!paused)
-        forceSyncTrackTime = true;
-    else if (!isPausing && CanPlay())
-        Pause(false);
+    if (paused) {
+        if (!isPausing && CanPlay()) {
+            Pause(false);
+            pausedByWindow = isPausing;
+        }
+        return;
+    }
+    forceSyncTrackTime = true;
+    // The pause screen, once shown, takes the player back in; without one the level goes
+    // on by itself when the window comes back.
+    if (pausedByWindow && isPausing && !pauseScreen.Get()) Unpause(true);
+    pausedByWindow = false;
 }
 
 void Level::NotifyForceWin(bool showInterstitial) {
@@ -153,7 +168,7 @@ void Level::NotifyForceWin(bool showInterstitial) {
     Unpause(true);
     hasEnded = true;
     Cleanup();
-    if (Game* g = game.Get()) g->SetWin(showInterstitial);
+    if (Base::LevelHost* h = GetHost()) h->SetWin(showInterstitial);
 }
 
 // ---------------------------------------------------------------- the frame
@@ -165,7 +180,7 @@ void Level::UpdateLevel(float dt) {
         if (!leftAfterFailure) {
             leftAfterFailure = true;
             engine::Log::Info(std::string(TAG) + name() + " did not begin: back to the song list");
-            if (Game* g = game.Get()) g->BackToPlaylist();
+            if (Base::LevelHost* h = GetHost()) h->BackToPlaylist();
         }
         return;
     }
@@ -214,10 +229,10 @@ void Level::UpdateLevel(float dt) {
     }
     currentTrackTime = time - audioUserOffset / 1000.0;
 
-    if (HUDView* h = hud.Get()) {
+    {
         float progress = endTrackTime > 0 ? static_cast<float>(currentTrackTime / endTrackTime)
                                           : (currentTrackTime >= 0 ? 1.0f : 0.0f);
-        h->SetProgress(std::clamp(progress, 0.0f, 1.0f));
+        Display().onProgress.Invoke(std::clamp(progress, 0.0f, 1.0f));
     }
 
     // Tempo in force.
@@ -236,7 +251,7 @@ void Level::UpdateLevel(float dt) {
 
     if (HasEndedMap() && !hasEnded) {
         hasEnded = true;
-        if (GameApplication* app = GameApplication::Instance()) app->SaveLevel();
+        if (Base::LevelHost* h = GetHost()) h->SaveLevel();
     }
 
     while (nextEventIndex < numEvents && map.events[nextEventIndex].Time <= t) {
@@ -279,11 +294,11 @@ void Level::CheckRevive(engine::Component*) {
 }
 
 void Level::HitCheckpoint() {
-    GameApplication* app = GameApplication::Instance();
-    if (!app) return;
-    int coins = app->GetGameParams().checkpointCoin;
-    app->AddCoin(coins, false);
-    if (HUDView* h = hud.Get()) h->ShowCoinAdd(coins);
+    Base::LevelHost* h = GetHost();
+    if (!h) return;
+    int coins = h->GetGameParams().checkpointCoin;
+    h->AddCoin(coins);
+    Display().onCoinAdd.Invoke(coins);
 }
 
 bool Level::HasEndedMap() const {
@@ -293,7 +308,7 @@ bool Level::HasEndedMap() const {
 void Level::OnTouchDown(engine::Vec2, float) {
     if (!hasHand) return;
     hasHand = false;
-    if (HUDView* h = hud.Get()) h->HideHand();
+    Display().onHideHand.Invoke();
 }
 
 void Level::ProcessEvent(const EventData& data, int64_t timeOffset) {
@@ -322,8 +337,7 @@ double Level::GetBeatNormalizedTime(double m) const {
 // ---------------------------------------------------------------- scoring
 
 void Level::RecordHit(int hitScore, const HitObject* hitObject, HitResult result, bool enableCombo) {
-    HUDView* h = hud.Get();
-    if (hitObject && h && (enableCombo || result != HitResult::Bad)) h->SpawnHitResult(result);
+    if (hitObject && (enableCombo || result != HitResult::Bad)) Display().onHitResult.Invoke(result);
     if (result != HitResult::Bad && hitScore > 0) {
         score += hitScore * multiplier;  // the multiplier before this hit's own effect
         UpdateScore();
@@ -366,15 +380,15 @@ Level::Grade Level::GetGrade() const {
 }
 
 void Level::UpdateScore() {
-    if (HUDView* h = hud.Get()) h->SetScore(score);
+    Display().onScore.Invoke(score);
 }
 
 void Level::UpdateCombo(bool showAnimation) {
-    if (HUDView* h = hud.Get()) h->ShowCombo(combo, showAnimation);
+    Display().onCombo.Invoke(combo, showAnimation);
 }
 
 void Level::UpdateMultiplier(bool showAnimation) {
-    if (HUDView* h = hud.Get()) h->ShowMultiplier(multiplier, showAnimation);
+    Display().onMultiplier.Invoke(multiplier, showAnimation);
 }
 
 // ---------------------------------------------------------------- sound
@@ -396,12 +410,25 @@ void Level::Pause(bool force) {
     PauseGame();
     isPausing = true;
     PauseMusic();
-    // The view manager pushes "UI/Views/Pause" on the foreground layer, linked to this level.
-    engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/Pause\" is not shown");
+    pauseScreen.Reset();
+    UIManager* views = UIManager::Instance();
+    if (!views || !views->HasViewTemplate(PAUSE_VIEW)) {
+        // Without a pause screen nothing could resume the level but the window coming back.
+        engine::Log::Info(std::string(TAG) + "no pause screen: \"" + PAUSE_VIEW + "\" is not shown");
+        return;
+    }
+    engine::Ref<Level> self(this);
+    views->PushView(PAUSE_VIEW, UILayer::FOREGROUND, [self](UIView* view) {
+        Level* l = self.Get();
+        if (!l || !view) return;
+        l->pauseScreen = engine::Ref<UIView>(view);
+        if (auto* screen = dynamic_cast<Base::LevelScreen*>(view)) screen->LinkLevel(*l);
+    });
 }
 
 void Level::Unpause(bool resumeMusic) {
     if (!isPausing) return;
+    pausedByWindow = false;
     ResumeGame();
     isPausing = false;
     if (resumeMusic) ResumeMusic();
@@ -435,9 +462,9 @@ void Level::ResumeMusic() {
 }
 
 void Level::Back() {
-    GameApplication* app = GameApplication::Instance();
-    Orvane::SDK::TrackingManager::Instance()->SendEvent("main_menu", app ? app->GetLevelName() : "");
-    if (Game* g = game.Get()) g->BackToPlaylist();
+    Base::LevelHost* h = GetHost();
+    Orvane::SDK::TrackingManager::Instance()->SendEvent("main_menu", h ? h->GetLevelName() : "");
+    if (h) h->BackToPlaylist();
 }
 
 void Level::StartMusic() {

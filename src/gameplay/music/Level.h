@@ -39,11 +39,11 @@
 #include "gameplay/music/HitResult.h"
 #include "gameplay/music/LevelItem.h"
 
-class HUDView;
+class UIView;
 
 namespace Music {
 
-class Level : public Base::LevelGeneric<Level, LevelItem> {
+class Level : public Base::LevelGeneric<Level, LevelItem>, public Base::ReviveAnswer {
     DG_COMPONENT("Music.Level")
 public:
     static constexpr int AUDIO_DELTA_OFFSET_SAMPLE = 60;
@@ -51,6 +51,7 @@ public:
     static constexpr int SFX_SOURCE_COUNT = 3;
     static constexpr double DELAY_START_TIME = 1.0;
     static constexpr float FADE_OUT_TIME = 4.0f;
+    static constexpr const char* PAUSE_VIEW = "UI/Views/Pause";
 
     // One recorded variant of a named sound effect.
     struct SoundEffectItem {
@@ -92,8 +93,8 @@ public:
 
     // Hooks of the concrete level, in this order.
     virtual void UpdateVideoSettings() {}
-    virtual void OnRevive() {}
-    virtual void OnReviveFailed() {}
+    void OnRevive() override {}
+    void OnReviveFailed() override {}
     // A crash: the level is lost unless it is pausing or has ended.
     virtual void CheckRevive(engine::Component* obj);
     // Adds the checkpoint coins and shows them on the HUD.
@@ -170,7 +171,6 @@ protected:
     bool LoadBeatmap();
     // The first touch: down, drag and up calls while a touch is tracked.
     void ProcessTouch(float dt);
-    HUDView* GetHUD() const;
 
     Beatmap map;
     int numBeats = 0, numEvents = 0, numHitEvents = 0, numHitObjects = 0;
@@ -205,7 +205,10 @@ private:
     bool needPlayMusic = false;
     int musicPauseCount = 0;
     double musicStopTime = 0;
-    engine::Ref<HUDView> hud;
+    // The pause screen shown for the current pause (none when there is no such screen).
+    engine::Ref<UIView> pauseScreen;
+    // The current pause came from the window going to the background.
+    bool pausedByWindow = false;
     double pauseTotalTime = 0, pauseTime = 0, trackStartTime = 0;
     double beatLength = 0;
     int beatStartTime = 0;

@@ -8,7 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "gameplay/music/Level.h"
-#include "shell/game/Game.h"
+#include "gameplay/music/LevelDisplay.h"
+#include "flow/Game.h"
 #include "shell/sound/SoundSystem.h"
 
 DG_REGISTER_COMPONENT(HUDView)
@@ -23,6 +24,34 @@ void HUDView::Awake() {
         icon->SetActive(false);
     }
     if (engine::Button* b = pauseButton.Get()) b->onClick.Add(this, &HUDView::PauseLevel);
+
+    Music::LevelDisplay& d = Music::LevelDisplay::Get();
+    auto listen = [this](auto& event, auto method) {
+        int token = event.Add(this, method);
+        unsubscribe.push_back([&event, token] { event.Remove(token); });
+    };
+    listen(d.onBegin, &HUDView::SetLevel);
+    listen(d.onEnd, &HUDView::OnLevelEnd);
+    listen(d.onProgress, &HUDView::SetProgress);
+    listen(d.onScore, &HUDView::SetScore);
+    listen(d.onCombo, &HUDView::ShowCombo);
+    listen(d.onMultiplier, &HUDView::ShowMultiplier);
+    listen(d.onHitResult, &HUDView::SpawnHitResult);
+    listen(d.onCoinAdd, &HUDView::ShowCoinAdd);
+    listen(d.onShowHand, &HUDView::ShowHand);
+    listen(d.onHideHand, &HUDView::HideHand);
+    // A level that began before this overlay came up.
+    if (Music::Level* l = d.Current()) SetLevel(l);
+}
+
+void HUDView::OnDestroy() {
+    for (auto& fn : unsubscribe) fn();
+    unsubscribe.clear();
+    UIView::OnDestroy();
+}
+
+void HUDView::OnLevelEnd(Music::Level* l) {
+    if (level.Get() == l) level.Reset();
 }
 
 void HUDView::OnLoaded() { isVisible = true; }
@@ -63,12 +92,7 @@ void HUDView::OnEndResultIcon() {
     if (Game* g = game.Get()) g->NotifyEndResult();
 }
 
-engine::Vec2 HUDView::GetHUDPosition(float x, float y) const {
-    engine::Vec2 local{0, 0};
-    if (const engine::RectTransform* rt = GetComponent<engine::RectTransform>())
-        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {x, y}, local);
-    return local;
-}
+engine::Vec2 HUDView::GetHUDPosition(float x, float y) const { return ScreenPointToLocal(x, y); }
 
 void HUDView::SetLevel(Music::Level* l) { level = engine::Ref<Music::Level>(l); }
 

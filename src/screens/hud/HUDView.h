@@ -9,6 +9,7 @@
 // never raises it must not hang the game on the result: a watchdog on real time logs and
 // ends the round after RESULT_TIMEOUT seconds.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "flow/GameHud.h"
 #include "gameplay/music/HitResult.h"
 #include "screens/hud/CoinAddDisplay.h"
 #include "screens/hud/ComboDisplay.h"
@@ -30,7 +32,7 @@ namespace Music {
 class Level;
 }
 
-class HUDView : public UIView {
+class HUDView : public UIView, public GameHud {
     DG_COMPONENT("HUDView")
 public:
     static constexpr int SIGN_GLYPH = 10;
@@ -72,20 +74,22 @@ public:
         v("hand", hand);
     }
 
+    // Listens to the music level's display events from here to its destruction.
     void Awake() override;
+    void OnDestroy() override;
     void OnLoaded() override;
 
     // Called by the flow controller.
-    void Init(Game* game);
-    void ShowResultIcon(bool isWin);
-    void ShowDebugButton();
-    void ClearProgress() {}
-    void CheckSkipButton() {}
+    void Init(Game* game) override;
+    void ShowResultIcon(bool isWin) override;
+    void ShowDebugButton() override;
+    void ClearProgress() override {}
+    void CheckSkipButton() override {}
     // The result icon's animation has ended (or the watchdog gave up on it): the flow
     // controller goes on. Once per result.
     void OnEndResultIcon();
 
-    // Called by the music level.
+    // The music level's display events.
     void SetLevel(Music::Level* level);
     Music::Level* GetLevel() const;
     void SetProgress(float value);
@@ -127,11 +131,13 @@ public:
 
 private:
     static void Digits(int value, std::vector<int>& out);
+    void OnLevelEnd(Music::Level* level);
     engine::Routine ResultWatchdog();
 
     engine::Ref<Game> game;
     engine::Ref<Music::Level> level;
     engine::RoutineHandle watchdog;
+    std::vector<std::function<void()>> unsubscribe;
     bool isVisible = true;
     float progress = 0;
     int score = 0;

@@ -1,6 +1,6 @@
 #include "shell/binding/ContextTextMeshProFont.h"
 
-#include "shell/app/GameApplication.h"
+#include "shell/localization/Localization.h"
 
 DG_REGISTER_COMPONENT(ContextTextMeshProFont)
 
@@ -10,9 +10,8 @@ void ContextTextMeshProFont::Awake() {
 
 void ContextTextMeshProFont::UpdateValue(const std::shared_ptr<Context>&) {
     engine::Text* t = text.Get();
-    GameApplication* app = GameApplication::Instance();
-    if (!t || !app) return;
-    const Localization& l = app->GetLocalization();
-    t->SetFont(l.GetFont());
-    t->SetFontMaterial(l.GetFontMaterial(materialName));
+    const Localization* l = Localization::Current();
+    if (!t || !l) return;
+    t->SetFont(l->GetFont());
+    t->SetFontMaterial(l->GetFontMaterial(materialName));
 }

@@ -26,7 +26,18 @@ void WriteLeaf(const std::shared_ptr<Context>& c, const std::string& key, const 
 
 }  // namespace
 
+namespace {
+Localization* current = nullptr;
+}  // namespace
+
+Localization::~Localization() {
+    if (current == this) current = nullptr;
+}
+
+Localization* Localization::Current() { return current; }
+
 void Localization::InitContext() {
+    current = this;
     Context::Init();
     localizedTextContext = Context::Root->Get("s");
     LoadSpriteMaps();

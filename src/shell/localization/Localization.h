@@ -33,6 +33,15 @@ public:
     using ValueFilter = std::function<std::string(const std::string&)>;
     using KeyAdded = std::function<void(const std::string&)>;
 
+    Localization() = default;
+    Localization(const Localization&) = delete;
+    Localization& operator=(const Localization&) = delete;
+    ~Localization();
+
+    // The languages the binding tree shows: the last one whose InitContext ran, null when
+    // none has (texts that pick their font by language read it here).
+    static Localization* Current();
+
     // Context::Init, the "s" node, the start language, then the "game" node.
     void InitContext();
     // The saved language when it is listed, else the device's.

@@ -17,7 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/store/AtomicFile.h"
 #include "engine/store/Folders.h"
-#include "shell/app/SongBundle.h"
+#include "engine/bundle/SongBundle.h"
 #include "shell/orvane/Logger.h"
 
 namespace Orvane {

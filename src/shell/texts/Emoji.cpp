@@ -1,7 +1,7 @@
 #include "shell/texts/Emoji.h"
 
 #include "engine/core/Random.h"
-#include "screens/hud/HUDView.h"  // the base's field visitor needs the complete type
+#include "shell/views/UIView.h"  // the base's field visitor needs the complete type
 
 DG_REGISTER_COMPONENT(Emoji)
 

@@ -107,6 +107,13 @@ void UIManager::SetCanvasVisible(bool value) {
 
 // ---------------------------------------------------------------- carrying out
 
+bool UIManager::HasViewTemplate(const std::string& path) {
+    if (templateCache.count(path)) return true;
+    std::shared_ptr<engine::Template> t = engine::Resources::Load<engine::Template>(path);
+    if (t) templateCache[path] = t;
+    return t != nullptr;
+}
+
 std::shared_ptr<engine::Template> UIManager::LoadTemplate(const std::string& path) {
     auto it = templateCache.find(path);
     if (it != templateCache.end()) return it->second;

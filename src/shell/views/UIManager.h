@@ -87,6 +87,8 @@ public:
     // already asked for a pop that waits, is the one being popped, or is gone: a second
     // close of one view never pops the view beneath.
     void PopView(UIView* view, Callback callback = {});
+    // Whether path names a view template (nothing is logged when it does not).
+    bool HasViewTemplate(const std::string& path);
     // Passes the top view of layer (null when it is empty), in order with the waiting requests.
     void GetTopView(UILayer layer, ViewCallback callback);
 

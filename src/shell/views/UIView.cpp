@@ -1,6 +1,8 @@
 #include "shell/views/UIView.h"
 
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "shell/views/UIManager.h"
 
 DG_REGISTER_COMPONENT(UIView)
@@ -49,3 +51,10 @@ bool UIView::IsActive() const { return gameObject()->activeSelf(); }
 void UIView::SetActive(bool value) { gameObject()->SetActive(value); }
 
 void UIView::Destroy() { engine::Object::Destroy(gameObject()); }
+
+engine::Vec2 UIView::ScreenPointToLocal(float x, float y) const {
+    engine::Vec2 local{0, 0};
+    if (const engine::RectTransform* rt = GetComponent<engine::RectTransform>())
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {x, y}, local);
+    return local;
+}

@@ -18,12 +18,17 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 #include "shell/views/UILayer.h"
 
 class UIView : public engine::Component {
     DG_COMPONENT("UIView")
 public:
+    // The point of the view's own rectangle (origin at its pivot) under a screen point;
+    // (0, 0) when the view has no rectangle.
+    engine::Vec2 ScreenPointToLocal(float x, float y) const;
+
     static constexpr const char* SHOW_TRIGGER = "Show";
     static constexpr const char* HIDE_TRIGGER = "Hide";
 

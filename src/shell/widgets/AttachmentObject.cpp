@@ -1,7 +1,7 @@
 #include "shell/widgets/AttachmentObject.h"
 
 #include "engine/core/Object.h"
-#include "screens/hud/HUDView.h"
+#include "shell/views/UIView.h"
 
 DG_REGISTER_COMPONENT(AttachmentObject)
 
@@ -9,7 +9,7 @@ void AttachmentObject::Awake() {
     rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
 }
 
-void AttachmentObject::Init(HUDView* owner) { hud = engine::Ref<HUDView>(owner); }
+void AttachmentObject::Init(UIView* owner) { hud = engine::Ref<UIView>(owner); }
 
 void AttachmentObject::SetFollowTarget(engine::Transform* target, engine::Camera* camera) {
     followTarget = engine::Ref<engine::Object>(target ? target->gameObject() : nullptr);
@@ -37,11 +37,11 @@ void AttachmentObject::Destroy() { engine::Object::Destroy(gameObject()); }
 void AttachmentObject::LateUpdate() {
     engine::Object* target = followTarget.Get();
     engine::Camera* camera = followCamera.Get();
-    HUDView* owner = hud.Get();
+    UIView* owner = hud.Get();
     if (!target || !camera || !owner) return;
     engine::Vec3 screen = camera->WorldToScreenPoint(target->transform().position());
     SetVisible(screen.z >= 0);
-    engine::Vec2 p = owner->GetHUDPosition(screen.x, screen.y);
+    engine::Vec2 p = owner->ScreenPointToLocal(screen.x, screen.y);
     engine::Transform& t = transform();
     t.SetLocalPosition({p.x, p.y, t.localPosition().z});
 }

@@ -2,7 +2,8 @@
 // A HUD element that follows a world object: after each frame it projects its target
 // through the camera that sees it, tells SetVisible whether the target is in front of the
 // camera, and moves to the matching point of the HUD. The HUD creates attachments under
-// its attachment root and gives each its hud.
+// its attachment root and gives each its hud (any view: the point is found in its
+// rectangle).
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
@@ -10,12 +11,12 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
-class HUDView;
+class UIView;
 
 class AttachmentObject : public engine::Component {
     DG_COMPONENT("AttachmentObject")
 public:
-    engine::Ref<HUDView> hud;
+    engine::Ref<UIView> hud;
     // The followed object (its transform).
     engine::Ref<engine::Object> followTarget;
     engine::Ref<engine::Camera> followCamera;
@@ -34,7 +35,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-    void Init(HUDView* owner);
+    void Init(UIView* owner);
     void SetFollowTarget(engine::Transform* target, engine::Camera* camera);
     void SetUnfollow();
     // Only when target is the one followed.

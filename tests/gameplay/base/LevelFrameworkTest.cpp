@@ -12,8 +12,8 @@
 #include "gameplay/base/LevelGeneric.h"
 #include "gameplay/base/LevelItemGeneric.h"
 #include "gameplay/sample/Level.h"
-#include "shell/game/FlowRig.h"
-#include "shell/game/Game.h"
+#include "support/FlowRig.h"
+#include "flow/Game.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class TestLevel : public Base::LevelGeneric<TestLevel, TestItem> {
     DG_COMPONENT("FlowTest.Level")
 public:
     void Cleanup() override {
-        Game* g = GetGame();
+        Game* g = Game::Instance();
         Calls().push_back(std::string("Cleanup:") + (g && g->IsRunning() ? "running" : "not running"));
         LevelGeneric::Cleanup();
     }

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "gameplay/drive/DriveRig.h"
 #include "services/analytics/TrackingManager.h"
-#include "shell/app/Catalogue.h"
+#include "flow/Catalogue.h"
 
 namespace {
 

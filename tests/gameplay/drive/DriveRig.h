@@ -20,9 +20,9 @@
 #include "gameplay/drive/car/Car.h"
 #include "gameplay/drive/targets/Target.h"
 #include "gameplay/track/RaceTrack.h"
-#include "shell/app/GameApplication.h"
-#include "shell/game/FlowRig.h"
-#include "shell/game/Game.h"
+#include "flow/GameApplication.h"
+#include "support/FlowRig.h"
+#include "flow/Game.h"
 
 namespace drivetest {
 

@@ -13,7 +13,7 @@
 #include "engine/render/Window.h"
 #include "engine/store/Folders.h"
 #include "gameplay/drive/DriveLevel.h"
-#include "gameplay/drive/play/PlaySession.h"
+#include "flow/PlaySession.h"
 
 namespace {
 

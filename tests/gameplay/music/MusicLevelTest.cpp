@@ -18,9 +18,9 @@
 #include "gameplay/music/LevelBeatItem.h"
 #include "screens/hud/HUDView.h"
 #include "services/analytics/TrackingManager.h"
-#include "shell/app/GameApplication.h"
-#include "shell/game/FlowRig.h"
-#include "shell/game/Game.h"
+#include "flow/GameApplication.h"
+#include "support/FlowRig.h"
+#include "flow/Game.h"
 #include "shell/sound/SoundSystem.h"
 
 using flowtest::kRate;

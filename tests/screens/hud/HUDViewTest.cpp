@@ -15,7 +15,7 @@
 #include "gameplay/music/Level.h"
 #include "screens/hud/HUDView.h"
 #include "shell/ShellWorldTest.h"
-#include "shell/game/Game.h"
+#include "flow/Game.h"
 
 namespace {
 

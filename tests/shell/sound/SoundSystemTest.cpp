@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
-#include "shell/game/FlowRig.h"
+#include "support/FlowRig.h"
 #include "shell/orvane/OfflineData.h"
 #include "shell/sound/AudioSourceCrossFader.h"
 #include "shell/sound/EngineSound.h"

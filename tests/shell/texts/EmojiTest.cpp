@@ -15,7 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITestSupport.h"
-#include "screens/hud/HUDView.h"
+#include "shell/views/UIView.h"
 #include "shell/texts/Emoji.h"
 
 namespace {
@@ -32,7 +32,7 @@ protected:
         UITest::SetUp();
         auto* hudRect = MakeRect(MakeCanvas(), "HUD", {0, 0}, {0, 0});
         hudRect->SetAnchors({0, 0}, {1, 1});
-        hud = hudRect->gameObject()->AddComponent<HUDView>();
+        hud = hudRect->gameObject()->AddComponent<UIView>();
         Object* bubble = MakeRect(hudRect->gameObject(), "Emoji", {0, 0}, {80, 80})->gameObject();
         auto controller = engine::AnimatorController::FromJson(
             R"({"parameters": [{"name": "Show", "type": "trigger"}], "states": [{"name": "Idle"}]})",
@@ -59,7 +59,7 @@ protected:
             if (e.sprite == face->sprite()) return e.name;
         return "";
     }
-    HUDView* hud = nullptr;
+    UIView* hud = nullptr;
     engine::Animator* animator = nullptr;
     Emoji* emoji = nullptr;
     engine::UIImage* tip = nullptr;

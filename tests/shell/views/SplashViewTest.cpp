@@ -1,6 +1,6 @@
 // The splash: its own fade on real time holds the manager for the whole of it, requests
 // made meanwhile wait, and a popped splash goes in the same step.
-#include "ViewTestSupport.h"
+#include "support/ViewTestSupport.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "shell/views/SplashView.h"

@@ -5,7 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UITestSupport.h"
-#include "screens/hud/HUDView.h"
+#include "shell/views/UIView.h"
 #include "shell/widgets/AttachmentObject.h"
 
 namespace {
@@ -34,7 +34,7 @@ protected:
         Object* canvas = MakeCanvas();
         auto* hudRect = MakeRect(canvas, "HUD", {0, 0}, {0, 0});
         hudRect->SetAnchors({0, 0}, {1, 1});
-        hud = hudRect->gameObject()->AddComponent<HUDView>();
+        hud = hudRect->gameObject()->AddComponent<UIView>();
         Object* eye = Object::Create("Camera");
         eye->transform().SetPosition({0, 0, -10});
         camera = eye->AddComponent<engine::Camera>();
@@ -50,7 +50,7 @@ protected:
         Vec3 p = attachment->transform().localPosition();
         return {p.x, p.y};
     }
-    HUDView* hud = nullptr;
+    UIView* hud = nullptr;
     engine::Camera* camera = nullptr;
     Object* target = nullptr;
     RecordingAttachment* attachment = nullptr;
@@ -67,7 +67,7 @@ TEST_F(AttachmentObjectTest, FollowsItsTargetAndIsToldWhenItGoesBehindTheCamera)
     EXPECT_GT(right.x, 10);
     EXPECT_GT(right.y, 5);
     Vec3 screen = camera->WorldToScreenPoint({2, 1, 0});
-    EXPECT_TRUE(uitest::Near(right, hud->GetHUDPosition(screen.x, screen.y), 0.5f));
+    EXPECT_TRUE(uitest::Near(right, hud->ScreenPointToLocal(screen.x, screen.y), 0.5f));
 
     target->transform().SetPosition({2, 1, -20});
     Tick();

@@ -28,7 +28,7 @@
 #include "gameplay/drive/car/Sparkler.h"
 #include "gameplay/drive/car/Thruster.h"
 #include "gameplay/music/LevelItem.h"
-#include "shell/app/CarFinishType.h"
+#include "shell/catalogue/CarFinishType.h"
 #include "shell/components/SpringVariable.h"
 
 namespace DriveGame {

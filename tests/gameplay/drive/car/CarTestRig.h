@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "gameplay/drive/car/Car.h"
 #include "gameplay/drive/car/DriveTestLevel.h"
-#include "shell/game/FlowRig.h"
+#include "support/FlowRig.h"
 
 namespace drivetest {
 

@@ -10,7 +10,7 @@
 #include "engine/render/ParticleSystemComponent.h"
 #include "gameplay/drive/car/Car.h"
 #include "gameplay/drive/car/DriveTestLevel.h"
-#include "shell/game/FlowRig.h"
+#include "support/FlowRig.h"
 
 namespace {
 

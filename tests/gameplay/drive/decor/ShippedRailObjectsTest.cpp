@@ -14,7 +14,7 @@
 #include "engine/render/ParticleSystemComponent.h"
 #include "gameplay/drive/decor/RingRailObject.h"
 #include "gameplay/drive/decor/SmokeRailObject.h"
-#include "shell/game/FlowRig.h"
+#include "support/FlowRig.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/drive/car/DriveTestLevel.h"
 #include "gameplay/drive/lines/Line.h"
-#include "shell/game/FlowRig.h"
+#include "support/FlowRig.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/drive/lines/Line.h"
-#include "shell/game/FlowRig.h"
+#include "support/FlowRig.h"
 
 namespace {
 

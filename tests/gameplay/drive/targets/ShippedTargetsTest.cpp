@@ -12,7 +12,7 @@
 #include "gameplay/drive/targets/SphereTarget.h"
 #include "gameplay/drive/targets/TargetHitLoseTrigger.h"
 #include "gameplay/music/Level.h"
-#include "shell/game/FlowRig.h"
+#include "support/FlowRig.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "gameplay/drive/targets/Target.h"
 #include "gameplay/drive/targets/TargetHitLoseTrigger.h"
 #include "gameplay/music/Level.h"
-#include "shell/app/GameApplication.h"
-#include "shell/game/FlowRig.h"
+#include "flow/GameApplication.h"
+#include "support/FlowRig.h"
 
 namespace {
 

@@ -1,0 +1,128 @@
+#include "engine/bundle/SongBundle.h"
+
+#include <cctype>
+#include <exception>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+bool EqualsFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// "songs/Music.ogg" -> "Music"
+std::string_view Stem(std::string_view entry) {
+    auto slash = entry.find_last_of('/');
+    if (slash != std::string_view::npos) entry.remove_prefix(slash + 1);
+    auto dot = entry.find_last_of('.');
+    if (dot != std::string_view::npos && dot > 0) entry = entry.substr(0, dot);
+    return entry;
+}
+
+}  // namespace
+
+std::shared_ptr<SongBundle> SongBundle::Open(const std::string& path, std::string* error) {
+    std::string why;
+    auto archive = engine::ZipArchive::OpenFile(path, &why);
+    if (!archive) {
+        engine::Log::Error("[AssetBundle] cannot open " + path + ": " + why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    auto bundle = std::make_shared<SongBundle>();
+    bundle->path_ = path;
+    bundle->archive_ = std::move(archive);
+    return bundle;
+}
+
+std::shared_ptr<SongBundle::OpenOperation> SongBundle::OpenAsync(std::string path) {
+    auto op = std::make_shared<OpenOperation>();
+    engine::Resources::Defer([op, path] {
+        std::string error;
+        auto bundle = Open(path, &error);
+        op->Finish(bundle, bundle ? "" : error);
+    });
+    return op;
+}
+
+std::optional<size_t> SongBundle::FindAsset(std::string_view name) const {
+    for (size_t i = 0; i < archive_->EntryCount(); ++i) {
+        const std::string& entry = archive_->EntryName(i);
+        if (!entry.empty() && entry.back() == '/') continue;
+        if (EqualsFolded(Stem(entry), name)) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<SongBundle::Entry> SongBundle::ReadAsset(std::string_view name) const {
+    auto index = FindAsset(name);
+    if (!index) {
+        engine::Log::Error("[AssetBundle] " + path_ + " has no asset \"" + std::string(name) + "\"");
+        return std::nullopt;
+    }
+    std::string error;
+    auto bytes = archive_->ReadIndex(*index, &error);
+    if (!bytes) {
+        engine::Log::Error("[AssetBundle] " + path_ + ": " + error);
+        return std::nullopt;
+    }
+    return Entry{std::move(*bytes), archive_->EntryName(*index)};
+}
+
+std::shared_ptr<engine::AudioClip> SongBundle::LoadAudioClip(std::string_view name) const {
+    auto entry = ReadAsset(name);
+    return entry ? engine::AudioClip::FromMemory(entry->bytes, entry->name) : nullptr;
+}
+
+std::shared_ptr<engine::TextAsset> SongBundle::LoadText(std::string_view name) const {
+    auto entry = ReadAsset(name);
+    if (!entry) return nullptr;
+    auto text = std::make_shared<engine::TextAsset>();
+    text->text.assign(entry->bytes.begin(), entry->bytes.end());
+    text->resourcePath = entry->name;
+    return text;
+}
+
+std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::string name) const {
+    // The archive is read on the next frame's asynchronous step (it is not shared with other
+    // threads); decoding, the long part, runs on a worker while frames go on.
+    auto op = std::make_shared<ClipOperation>();
+    engine::Resources::Defer([op, weak = weak_from_this(), name] {
+        auto self = weak.lock();
+        auto entry = self ? self->ReadAsset(name) : std::nullopt;
+        if (!entry) {
+            op->Finish(nullptr, "no clip \"" + name + "\"");
+            return;
+        }
+        engine::Resources::RunInBackground([op, name, entry = std::move(*entry)]() -> std::function<void()> {
+            std::shared_ptr<engine::AudioClip> clip;
+            std::string error;
+            try {
+                clip = engine::AudioClip::FromMemory(entry.bytes, entry.name);
+            } catch (const std::exception& e) {
+                // Out of memory on a damaged stream, most likely: the load answers no clip.
+                error = e.what();
+                engine::Log::Error("[AssetBundle] cannot decode " + entry.name + ": " + error);
+            }
+            if (!clip && error.empty()) error = "no clip \"" + name + "\"";
+            return [op, clip, error] { op->Finish(clip, error); };
+        });
+    });
+    return op;
+}
+
+std::shared_ptr<SongBundle::TextOperation> SongBundle::LoadTextAsync(std::string name) const {
+    // A weak link: letting the bundle go closes it even while a load is queued.
+    auto op = std::make_shared<TextOperation>();
+    engine::Resources::Defer([op, weak = weak_from_this(), name] {
+        auto self = weak.lock();
+        auto text = self ? self->LoadText(name) : nullptr;
+        op->Finish(text, text ? "" : "no text \"" + name + "\"");
+    });
+    return op;
+}

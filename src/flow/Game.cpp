@@ -1,0 +1,697 @@
+#include "flow/Game.h"
+
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/store/Folders.h"
+#include "gameplay/base/Level.h"
+#include "gameplay/music/Level.h"
+#include "services/ads/MopubMediation.h"
+#include "services/analytics/TrackingManager.h"
+#include "flow/GameApplication.h"
+#include "engine/bundle/SongBundle.h"
+#include "shell/binding/Context.h"
+#include "shell/sound/SoundSystem.h"
+#include "shell/views/UILayer.h"
+#include "shell/views/UIManager.h"
+#include "shell/views/UIView.h"
+
+DG_REGISTER_COMPONENT(Game)
+
+namespace {
+
+constexpr const char* TAG = "[Game] ";
+
+bool DebugMode() {
+    GameApplication* app = GameApplication::Instance();
+    return app && app->IsDebugMode();
+}
+
+void PlaySound(SoundIDs id) {
+    if (SoundSystem* s = SoundSystem::Instance()) s->PlaySFX(id);
+}
+
+// The key of the HUD's entry in the reward-video callbacks.
+engine::CallbackKey HudKey(const UIView* view) {
+    engine::CallbackKey k;
+    k.target = view;
+    return k;
+}
+
+// "name|difficulty", the value of the level events.
+std::string LevelEventValue(const GameApplication& app) {
+    return app.GetLevelName() + "|" + app.GetActiveDifficultyString();
+}
+
+}  // namespace
+
+Game* Game::Instance() { return instance_.Get(); }
+
+void Game::Awake() {
+    instance_ = engine::Ref<Game>(this);
+    state = State::IDLE;
+    pauseCount = 0;
+    gameSpeed = 1;
+    levelVariableMap.clear();
+}
+
+void Game::OnDestroy() { UnregisterRewardedAds(); }
+
+void Game::Update() {
+    if (state != State::RUN) return;
+    Base::Level* l = level.Get();
+    if (!l) return;
+    deltaTime = engine::Time::deltaTime();
+    l->UpdateLevel(deltaTime);
+}
+
+void Game::FixedUpdate() {
+    if (state != State::RUN) return;
+    if (Base::Level* l = level.Get()) l->FixedUpdateLevel(engine::Time::fixedDeltaTime());
+}
+
+void Game::LateUpdate() {
+    if (state != State::RUN) return;
+    if (Base::Level* l = level.Get()) l->LateUpdateLevel(engine::Time::deltaTime());
+}
+
+// ---------------------------------------------------------------- state
+
+void Game::SetState(State newState) {
+    if (newState == state) return;
+    state = newState;
+    if (state != State::RESULT) return;
+    if (hasWon) {
+        PlaySound(SoundIDs::WIN);
+        GameApplication* app = GameApplication::Instance();
+        if (app && app->HasLevelList())
+            Orvane::SDK::TrackingManager::Instance()->SendEvent(
+                "completed_level_" + std::to_string(app->GetLevelIndex()), LevelEventValue(*app));
+    } else {
+        PlaySound(SoundIDs::LOSE);
+    }
+    if (GameHud* h = GetGameHud())
+        h->ShowResultIcon(hasWon);  // the HUD calls NotifyEndResult when the icon has played
+    else
+        NotifyEndResult();
+}
+
+UIView* Game::GetHUD() const { return hud.Get(); }
+
+GameHud* Game::GetGameHud() const { return dynamic_cast<GameHud*>(hud.Get()); }
+
+Base::Level* Game::GetLevel() const { return level.Get(); }
+
+// ---------------------------------------------------------------- pause
+
+void Game::PauseGame() {
+    if (pauseCount++ == 0) engine::Time::SetTimeScale(0);
+}
+
+void Game::ResumeGame() {
+    if (--pauseCount <= 0) {
+        engine::Time::SetTimeScale(gameSpeed);
+        pauseCount = 0;
+    }
+}
+
+void Game::SetGameSpeed(float value) {
+    gameSpeed = value;
+    if (pauseCount <= 0) engine::Time::SetTimeScale(value);
+}
+
+// ---------------------------------------------------------------- level variables
+
+void Game::SetLevelVariable(const std::string& name, std::any value) {
+    levelVariableMap[name] = std::move(value);
+}
+
+const std::any* Game::GetLevelVariable(const std::string& name) const {
+    auto it = levelVariableMap.find(name);
+    return it == levelVariableMap.end() ? nullptr : &it->second;
+}
+
+int Game::GetLevelIntVariable(const std::string& name, int defaultValue) const {
+    const std::any* v = GetLevelVariable(name);
+    if (!v) return defaultValue;
+    if (const int* i = std::any_cast<int>(v)) return *i;
+    engine::Log::Warning(std::string(TAG) + "level variable \"" + name + "\" does not hold a whole number");
+    return defaultValue;
+}
+
+// ---------------------------------------------------------------- rewarded video and interstitial
+
+void Game::CheckRewardedAds() {
+    GameApplication* app = GameApplication::Instance();
+    if (!app || app->IsDebugMode()) {
+        hasRewardedAds = true;
+    } else {
+        MopubMediation* ads = MopubMediation::Instance();
+        hasRewardedAds = ads && ads->IsRewardedVideoReady();
+    }
+    OnRewardedAdStatusCallback.Invoke();
+}
+
+void Game::OnRewardedVideoLoaded(bool value) {
+    hasRewardedAds = value;
+    OnRewardedAdStatusCallback.Invoke();
+}
+
+void Game::RegisterRewardedAds() {
+    if (MopubMediation* ads = MopubMediation::Instance())
+        ads->RegisterRewardedLoadedCallback(this, &Game::OnRewardedVideoLoaded);
+}
+
+void Game::UnregisterRewardedAds() {
+    if (MopubMediation* ads = MopubMediation::Instance())
+        ads->UnRegisterRewardedLoadedCallback(this, &Game::OnRewardedVideoLoaded);
+}
+
+bool Game::HasRewardedAds() const { return DebugMode() || hasRewardedAds; }
+
+bool Game::CanOfferRevive() const { return HasRewardedAds(); }
+
+bool Game::ShowReviveView(Base::Level& level, Base::ReviveAnswer& answer) {
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/Revive\" cannot be shown");
+        return false;
+    }
+    // The screen answers through the level; a screen that is not there cannot, so its
+    // absence is a refusal. The answer lives as long as the level it belongs to.
+    engine::Ref<Base::Level> self(&level);
+    Base::ReviveAnswer* a = &answer;
+    views->PushView("UI/Views/Revive", UILayer::FOREGROUND, [self, a](UIView* view) {
+        Base::Level* l = self.Get();
+        if (!l) return;
+        if (!view)
+            a->OnReviveFailed();
+        else if (auto* screen = dynamic_cast<Base::LevelScreen*>(view))
+            screen->LinkLevel(*l);
+    });
+    return true;
+}
+
+void Game::ShowRewardedVideo(Callback onSuccess, Callback onFailure) {
+    GameApplication* app = GameApplication::Instance();
+    if (app && !app->IsDebugMode()) {
+        MopubMediation* ads = MopubMediation::Instance();
+        if (!ads) {
+            // No mediator to show one: the offer fails as an unready video does.
+            OnEndRewardedVideo(false, onSuccess, onFailure);
+            return;
+        }
+        engine::Ref<Game> self(this);
+        ads->ShowRewardedVideo(
+            [self, onSuccess, onFailure](bool success) {
+                if (Game* g = self.Get()) g->OnEndRewardedVideo(success, onSuccess, onFailure);
+            },
+            nullptr);
+        return;
+    }
+    CheckRewardedAds();
+    if (onSuccess) onSuccess();
+}
+
+void Game::OnEndRewardedVideo(bool success, const Callback& onSuccess, const Callback& onFailure) {
+    CheckRewardedAds();
+    if (success) {
+        if (onSuccess) onSuccess();
+    } else if (onFailure) {
+        onFailure();
+    }
+}
+
+void Game::ShowInterstitial(Callback onFinished) {
+    GameApplication* app = GameApplication::Instance();
+    MopubMediation* ads = MopubMediation::Instance();
+    if (app && !app->IsDebugMode() && ads) {
+        ads->ShowInterstitial(std::move(onFinished));
+        return;
+    }
+    if (onFinished) onFinished();
+}
+
+// ---------------------------------------------------------------- menu music
+
+void Game::SetBackgroundMusicClip(const std::string& name, std::shared_ptr<engine::AudioClip> clip,
+                                  bool autoPlay) {
+    if (isLoadingMusic || name == backgroundMusicName) return;
+    if (backgroundMusicClip) {
+        // Release the old song from memory: nothing but this flow controller holds it.
+        if (!backgroundMusicClip->resourcePath.empty())
+            engine::Resources::Unload(backgroundMusicClip->resourcePath);
+        backgroundMusicClip.reset();
+        backgroundMusicName.clear();
+    }
+    backgroundMusicClip = std::move(clip);
+    backgroundMusicName = name;
+    engine::AudioSource* source = backgroundMusicSource.Get();
+    if (source) source->clip = backgroundMusicClip;
+    if (autoPlay) isPlayingBackgroundMusicClip = true;
+    if (!source) return;
+    if (isPlayingBackgroundMusicClip) {
+        source->SetTime(0);
+        source->Play();
+    } else {
+        source->Stop();
+    }
+}
+
+void Game::SetBackgroundMusicClip(const std::string& name, bool autoPlay) {
+    if (isLoadingMusic || name == backgroundMusicName) return;
+    isLoadingMusic = true;
+    musicLoad = StartRoutine(LoadBackgroundMusic(name, autoPlay));
+}
+
+engine::Routine Game::LoadBackgroundMusic(std::string name, bool autoPlay) {
+    GameApplication* app = GameApplication::Instance();
+    const SongData* song = app ? app->GetSongData(name) : nullptr;
+    std::string path = song ? GetSongBundlePath(*song) : "";
+    if (path.empty()) {
+        isLoadingMusic = false;
+        co_return;
+    }
+    auto open = SongBundle::OpenAsync(path);
+    co_await open;
+    std::shared_ptr<SongBundle> bundle = open->result;
+    if (!bundle) {
+        isLoadingMusic = false;
+        co_return;
+    }
+    auto load = bundle->LoadAudioClipAsync("music");
+    co_await load;
+    isLoadingMusic = false;
+    SetBackgroundMusicClip(name, load->result, autoPlay);
+    bundle.reset();  // closes the bundle; the clip is kept
+}
+
+void Game::PlayBackgroundMusicClip(float time) {
+    if (isPlayingBackgroundMusicClip) return;
+    isPlayingBackgroundMusicClip = true;
+    if (engine::AudioSource* source = backgroundMusicSource.Get()) {
+        source->SetTime(time);
+        source->Play();
+    }
+}
+
+void Game::StopBackgroundMusicClip() {
+    if (!isPlayingBackgroundMusicClip) return;
+    isPlayingBackgroundMusicClip = false;
+    if (engine::AudioSource* source = backgroundMusicSource.Get()) source->Stop();
+}
+
+// ---------------------------------------------------------------- HUD
+
+void Game::ShowHUD() {
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/HUD\" is not shown");
+        return;
+    }
+    engine::Ref<Game> self(this);
+    views->PushView("UI/Views/HUD", UILayer::FOREGROUND, [self](UIView* view) {
+        if (Game* g = self.Get()) g->OnHUDLoaded(view);
+    });
+}
+
+void Game::OnHUDLoaded(UIView* view) {
+    GameHud* h = dynamic_cast<GameHud*>(view);
+    hud = engine::Ref<UIView>(h ? view : nullptr);
+    if (!h) return;
+    h->Init(this);
+    engine::Ref<UIView> ref(view);
+    RegisterRewardedAdStatusCallback(
+        [ref] {
+            if (auto* g = dynamic_cast<GameHud*>(ref.Get())) g->CheckSkipButton();
+        },
+        HudKey(view));
+    if (DebugMode()) h->ShowDebugButton();
+}
+
+void Game::HideHUD() {
+    UIView* h = hud.Get();
+    if (!h) return;
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        engine::Log::Info(std::string(TAG) + "no view manager: the HUD stays");
+        return;
+    }
+    engine::Ref<Game> self(this);
+    views->PopView(h->GetLayer(), [self] {
+        if (Game* g = self.Get()) g->OnHUDUnloaded();
+    });
+}
+
+void Game::OnHUDUnloaded() {
+    if (UIView* h = hud.Get()) UnregisterRewardedAdStatusCallback(HudKey(h));
+    hud.Reset();
+}
+
+void Game::ShowDebugButton() {
+    if (GameHud* h = GetGameHud()) h->ShowDebugButton();
+}
+
+// ---------------------------------------------------------------- levels
+
+namespace {
+
+// Owned without the user record: priced for cash or VIP (either price).
+bool EntitledByPrice(const SongData& song) {
+    auto entitles = [](PriceType t) { return t == PriceType::CASH || t == PriceType::VIP; };
+    return entitles(song.price.type) || entitles(song.price2.type);
+}
+
+void PublishLevel(int id, const std::string& name) {
+    if (!Context::Root) return;
+    Context::Root->SetData("lvl_id", ContextObject(id));
+    Context::Root->SetData("lvl_name", ContextObject(name));
+}
+
+}  // namespace
+
+bool Game::BeginLevel(UIView* view) {
+    GameApplication* app = GameApplication::Instance();
+    if (!app) return false;
+    app->BeginLevel();
+    const std::string name = app->GetLevelName();
+    const SongData* song = app->GetSongData(name);
+    if (!song) {
+        engine::Log::Warning(std::string(TAG) + "no song \"" + name + "\" for the campaign's level");
+        return false;
+    }
+    // Ownership recorded in the user record is the account manager's; until it answers
+    // here, a song is playable when its price entitles the player or it is free.
+    if (!EntitledByPrice(*song) && song->price.type != PriceType::FREE) return false;
+    if (GetSongBundlePath(*song).empty()) return false;
+    app->SetActiveDifficulty(song->GetDefaultDifficulty());
+    LoadLevel(false, view);
+    return true;
+}
+
+void Game::BeginLevel(const std::string& levelName, UIView* view) {
+    GameApplication* app = GameApplication::Instance();
+    const int id = app ? app->SetSoloLevel(levelName) : -1;
+    PublishLevel(id + 1, levelName);
+    StartLoad(levelName, false, true, view);
+}
+
+void Game::LoadLevel(bool fadeout, UIView* view) {
+    GameApplication* app = GameApplication::Instance();
+    if (!app) return;
+    PublishLevel(app->GetLevelNumber(), app->GetLevelName());
+    StartLoad(app->GetLevelName(), false, fadeout, view);
+}
+
+void Game::ResetLevel(bool force) {
+    if (!force && state != State::RUN) return;
+    GameApplication* app = GameApplication::Instance();
+    std::string name;
+    if (app && app->HasLevelList()) {
+        name = app->GetLevelName();
+    } else if (!loadedLevelName.empty()) {
+        name = loadedLevelName;
+    } else {
+        return;
+    }
+    StartLoad(name, true, true, nullptr);
+}
+
+void Game::StartLoad(const std::string& name, bool isRefresh, bool fadeout, UIView* view) {
+    // A new load replaces one still running: two would tear down the same level.
+    StopRoutine(levelLoad);
+    levelLoad = StartRoutine(LoadLevelRoutine(name, isRefresh, fadeout, engine::Ref<UIView>(view)));
+}
+
+engine::Routine Game::LoadLevelRoutine(std::string name, bool isRefresh, bool fadeout,
+                                       engine::Ref<UIView> view) {
+    state = State::LOADING;
+    PlaySound(SoundIDs::SFX_SONG_START);
+    if (UIManager* views = UIManager::Instance()) co_await views->FadeInOverlay();
+    if (UIView* v = view.Get()) v->OnClose();
+    if (!hud) {
+        ShowHUD();
+        // Without a view manager there is no HUD to wait for; a HUD that never loads is
+        // not waited for past the manager's own animation limit.
+        const double until = engine::Time::realtimeSinceStartup() + UIManager::ANIMATION_TIMEOUT;
+        while (!hud && UIManager::Instance() && engine::Time::realtimeSinceStartup() < until)
+            co_await engine::NextFrame();
+        if (!hud && UIManager::Instance())
+            engine::Log::Error(std::string(TAG) + "the HUD did not load; the level plays without it");
+    }
+
+    Base::Level* old = level.Get();
+    level.Reset();
+    std::shared_ptr<engine::AudioClip> keptClip;
+    std::shared_ptr<engine::TextAsset> keptBeatmap;
+    if (auto* oldMusic = dynamic_cast<Music::Level*>(old); oldMusic && isRefresh) {
+        keptClip = oldMusic->musicClip;
+        keptBeatmap = oldMusic->beatmap;
+    }
+    UninitLevel(old, isRefresh);
+    if (old) co_await UnloadLevelScene(old);
+
+    GameApplication* app = GameApplication::Instance();
+    const SongData* song = app ? app->GetSongData(name) : nullptr;
+    const std::string sceneName = song && !song->sceneName.empty() ? song->sceneName : name;
+    engine::World* world = engine::World::Get();
+    std::shared_ptr<engine::SceneLoadOperation> sceneLoad;
+    if (world) sceneLoad = world->LoadSceneAsync(sceneName);
+
+    // The song's clip decodes on a worker while the scene is read and built.
+    const bool keepMusic = isRefresh && (keptClip || keptBeatmap);
+    std::shared_ptr<SongBundle::ClipOperation> clipLoad;
+    std::shared_ptr<SongBundle::TextOperation> chartLoad;
+    std::shared_ptr<SongBundle> bundle;
+    if (!keepMusic) {
+        const std::string path = song ? GetSongBundlePath(*song) : "";
+        if (!path.empty()) {
+            auto open = SongBundle::OpenAsync(path);
+            co_await open;
+            bundle = open->result;
+        }
+        if (bundle) {
+            clipLoad = bundle->LoadAudioClipAsync("music");
+            chartLoad = bundle->LoadTextAsync(GameApplication::LookupBeatmapDifficultyString(
+                app ? app->GetActiveDifficulty() : BeatmapDifficulty::NORMAL));
+        } else {
+            engine::Log::Warning(std::string(TAG) + "the level \"" + name + "\" has no song bundle to open");
+        }
+    }
+
+    engine::Scene* scene = nullptr;
+    if (sceneLoad) {
+        co_await sceneLoad;
+        scene = sceneLoad->scene;
+    }
+    Base::Level* newLevel = nullptr;
+    if (scene)
+        for (engine::Object* root : scene->GetRootObjects())
+            if ((newLevel = root->GetComponentInChildren<Base::Level>(true))) break;
+    if (!newLevel) {
+        // A song whose scene is missing or holds no level cannot be played: back to the list
+        // rather than a level that is not there.
+        engine::Log::Error(std::string(TAG) + "the level \"" + name + "\" cannot load: " +
+                           (scene ? "the scene \"" + sceneName + "\" holds no level component"
+                                  : "there is no loadable scene \"" + sceneName + "\""));
+        if (scene && scene != gameObject()->scene() && !scene->persistent()) co_await UnloadScene(scene);
+        levelLoad = {};
+        BackToPlaylist(nullptr);
+        co_return;
+    }
+    loadedLevelName = name;
+    if (world) world->SetActiveScene(scene);
+    co_await engine::NextFrame();
+    engine::Resources::UnloadUnusedAssets();
+    co_await engine::NextFrame();
+
+    if (auto* music = dynamic_cast<Music::Level*>(newLevel)) {
+        if (keepMusic) {
+            music->musicClip = keptClip;
+            music->beatmap = keptBeatmap;
+        } else {
+            if (clipLoad) {
+                co_await clipLoad;
+                music->musicClip = clipLoad->result;
+                if (clipLoad->result) SetBackgroundMusicClip(name, clipLoad->result, false);
+            }
+            if (chartLoad) {
+                co_await chartLoad;
+                music->beatmap = chartLoad->result;
+            }
+        }
+    }
+    clipLoad.reset();
+    chartLoad.reset();
+    bundle.reset();  // closes the archive; the clip and the chart stay
+    keptClip.reset();
+    keptBeatmap.reset();
+
+    if (onLevelPrepared) onLevelPrepared(newLevel);
+    InitLevel(newLevel, isRefresh);
+    state = State::RUN;
+    newLevel->UpdateLevel(0);
+    if (fadeout)
+        if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
+}
+
+engine::Routine Game::UnloadLevelScene(Base::Level* old) {
+    engine::Scene* scene = old->gameObject() ? old->gameObject()->scene() : nullptr;
+    if (scene && scene != gameObject()->scene() && !scene->persistent()) {
+        co_await UnloadScene(scene);
+    } else if (scene) {
+        // Every level lives in a scene of its own; unloading this one would take the flow
+        // controller (or what must persist) with it.
+        engine::Log::Error(std::string(TAG) + "the level shares the scene \"" + scene->name() +
+                           "\" that must stay; it is not unloaded");
+    }
+}
+
+void Game::InitLevel(Base::Level* newLevel, bool isRefresh) {
+    CheckRewardedAds();
+    if (GameHud* h = GetGameHud()) h->ClearProgress();
+    level = engine::Ref<Base::Level>(newLevel);
+    deltaTime = 0;
+    if (newLevel) {
+        newLevel->Init(this);
+        newLevel->BeginLevel(isRefresh);
+    }
+    GameApplication* app = GameApplication::Instance();
+    if (app && app->HasLevelList())
+        Orvane::SDK::TrackingManager::Instance()->SendEvent(
+            "level_attempts_" + std::to_string(app->GetLevelIndex()), LevelEventValue(*app));
+}
+
+void Game::UninitLevel(Base::Level* oldLevel, bool isRefresh) {
+    if (!isRefresh) ClearLevelVariables();
+    if (oldLevel) oldLevel->EndLevel(isRefresh);
+}
+
+void Game::SetWin(bool showInterstitialAllowed) {
+    if (state != State::RUN) return;
+    hasWon = true;
+    showInterstitial = showInterstitialAllowed;
+    SetState(State::RESULT);
+}
+
+void Game::SetLose() {
+    if (state != State::RUN) return;
+    hasWon = false;
+    SetState(State::RESULT);
+}
+
+void Game::NotifyEndResult() {
+    if (state != State::RESULT) return;
+    GameApplication* app = GameApplication::Instance();
+    if (!hasWon) {
+        engine::Ref<Game> self(this);
+        ShowInterstitial([self] {
+            if (Game* g = self.Get()) g->ResetLevel(true);
+        });
+        return;
+    }
+    if (!app || !app->HasLevelList()) {
+        ResetLevel(true);
+        return;
+    }
+    Base::Level* l = level.Get();
+    const bool rate = !(l && l->HasPlayed()) && app->GetLevelIndex() == app->RateLevel;
+    // The win and rate screens are pushed here once they exist; until then the result stays
+    // and the player moves on through retry or the playlist.
+    engine::Log::Info(std::string(TAG) + "no " + (rate ? "\"UI/Views/Rate\"" : "\"UI/Views/Win\"") +
+                      " screen yet: the result stays");
+}
+
+void Game::SkipLevel() {
+    GameApplication* app = GameApplication::Instance();
+    if (state == State::LOADING || !app || !app->HasLevelList()) return;
+    CheckRewardedAds();
+    if (app->IsDebugMode()) {
+        ForceWin(false);
+    } else if (app->PlayedLevel()) {
+        ForceWin(true);
+    } else if (HasRewardedAds()) {
+        engine::Ref<Game> self(this);
+        ShowRewardedVideo(
+            [self] {
+                if (Game* g = self.Get()) g->ForceWin(false);
+            },
+            [self] {
+                if (Game* g = self.Get()) g->CheckRewardedAds();
+            });
+    }
+}
+
+void Game::ForceWin(bool showInterstitialAllowed) {
+    if (GameApplication* app = GameApplication::Instance()) app->SaveLevel();
+    if (Base::Level* l = level.Get()) l->NotifyForceWin(showInterstitialAllowed);
+}
+
+void Game::BackToPlaylist(UIView* view) {
+    StopRoutine(levelLoad);
+    levelLoad = StartRoutine(BackToPlaylistRoutine(engine::Ref<UIView>(view)));
+}
+
+engine::Routine Game::BackToPlaylistRoutine(engine::Ref<UIView> view) {
+    state = State::LOADING;
+    if (UIManager* views = UIManager::Instance()) co_await views->FadeInOverlay();
+    if (UIView* v = view.Get()) v->OnClose();
+    HideHUD();
+    Base::Level* old = level.Get();
+    level.Reset();
+    UninitLevel(old, false);
+    if (old) co_await UnloadLevelScene(old);
+    co_await engine::NextFrame();
+    engine::Resources::UnloadUnusedAssets();
+    co_await engine::NextFrame();
+    ShowLevelSelection();
+    if (UIManager* views = UIManager::Instance()) co_await views->WaitForReady();
+    state = State::SELECT_LEVEL;
+    if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
+}
+
+engine::Routine Game::UnloadScene(engine::Scene* scene) {
+    std::string name = scene->name();
+    for (engine::Object* root : scene->GetRootObjects()) root->SetActive(false);
+    co_await engine::NextFrame();
+    // The scene may have gone meanwhile; find it again by name.
+    engine::World* world = engine::World::Get();
+    engine::Scene* still = world ? world->GetSceneByName(name) : nullptr;
+    if (!still) co_return;
+    auto op = world->UnloadSceneAsync(still);
+    if (!op) co_return;
+    co_await op;
+}
+
+void Game::ShowLevelSelection() {
+    // The selection screen is pushed here once it exists; until then the flow waits in
+    // SELECT_LEVEL with no view.
+    engine::Log::Info(std::string(TAG) + "no \"UI/Views/LevelSelection\" screen yet");
+}
+
+std::string Game::GetSongBundlePath(const SongData& song) const {
+    std::string path;
+    switch (song.dataPath.location) {
+        case DataLocation::REMOTE: {
+            std::string lower = song.name;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            GameApplication* app = GameApplication::Instance();
+            if (!app || !app->HasCachedBundle(lower)) return "";
+            if (!engine::Resources::IsSafeRelativePath(lower)) break;
+            return engine::Folders::PersistentData() + "/" + lower;
+        }
+        case DataLocation::LOCAL_STREAMING:
+            if (!engine::Resources::IsSafeRelativePath(song.dataPath.path)) break;
+            return engine::Folders::StreamingAssets() + "/" + song.dataPath.path;
+        default:
+            return "";
+    }
+    // Catalogue texts come from a downloaded archive: a path that leaves its folder is refused.
+    engine::Log::Error(std::string(TAG) + "song \"" + song.name + "\" names a bundle outside its folder");
+    return path;
+}

@@ -1,0 +1,502 @@
+#include "flow/GameApplication.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/render/Texture.h"
+#include "engine/store/AtomicFile.h"
+#include "engine/store/Folders.h"
+#include "shell/catalogue/BeatmapDifficultyText.h"
+#include "flow/CatalogueReader.h"
+#include "flow/ProgressFile.h"
+#include "flow/Game.h"
+#include "shell/orvane/JsonRecord.h"
+#include "shell/orvane/Logger.h"
+#include "shell/orvane/OfflineData.h"
+#include "shell/orvane/Utils.h"
+
+DG_REGISTER_COMPONENT(GameApplication)
+
+namespace {
+
+constexpr std::string_view EXCEPTION_TAG = "[Exception Catched]";
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string LocalMarker() { return "local_" + std::to_string(GameApplication::GAME_DATA_VERSION); }
+
+}  // namespace
+
+GameApplication* GameApplication::Create() {
+    engine::Object* host = engine::Object::Create("GameApplication");
+    return host->AddComponent<GameApplication>();
+}
+
+void GameApplication::Awake() {
+    SingletonPersistent::Awake();
+    if (!claimed()) return;
+    // The scenes of the build are the scene files; "Boot" is where the game starts.
+    std::error_code ec;
+    const std::filesystem::path scenes = std::filesystem::path(engine::Resources::AssetsRoot()) / "Scenes";
+    if (std::filesystem::is_directory(scenes, ec)) {
+        scenesInBuild.emplace();
+        for (const auto& entry : std::filesystem::directory_iterator(scenes, ec)) {
+            if (entry.path().extension() != ".json") continue;
+            std::string name = entry.path().stem().string();
+            if (name != "Boot") scenesInBuild->push_back(name);
+        }
+    }
+}
+
+void GameApplication::Update() {
+    if (downloadManager) downloadManager->Update();
+}
+
+void GameApplication::Init() {
+    // Numbers are never read or written through the C locale in this game, and the frame
+    // rate is the platform's: the culture and frame-rate steps have nothing to set.
+    LoadVideoSettings();
+    LoadLocalSongBundleManifest();
+    LoadData();
+    InitContext();
+}
+
+// ---------------------------------------------------------------- catalogues
+
+void GameApplication::SetCatalogue(Catalogue c) {
+    catalogue = std::move(c);
+    carNameList.clear();
+    carSaves.clear();
+    for (const auto& car : catalogue.cars.List()) {
+        carNameList.push_back(car->name);
+        std::optional<CarSave> save = LoadCar(car->name);
+        carSaves[car->name] = save ? std::move(*save) : CreateDefaultCarSave(*car);
+    }
+    bool changed = false;
+    for (const auto& song : catalogue.songs.List())
+        if (song->dataPath.location == DataLocation::REMOTE)
+            changed = UpdateSongBundleMap(Lower(song->name), song->dataPath.path, song->dataHash) || changed;
+    if (changed) SaveLocalSongBundleManifest();
+    hasGameData = true;
+}
+
+bool GameApplication::InitGameData(const std::string& dataPath) {
+    return InstallFile(dataPath, "the archive");
+}
+
+bool GameApplication::InstallFile(const std::string& path, const char* what) {
+    std::string why;
+    auto c = CatalogueReader::ReadFile(path, &why);
+    if (!c) {
+        Orvane::Logger::Error(std::string(what) + " " + path + " is not used: " + why);
+        return false;
+    }
+    SetCatalogue(std::move(*c));
+    return true;
+}
+
+bool GameApplication::InstallShipped() {
+    const std::string shipped = GetStreamingPath(GAME_DATA_FILE_NAME);
+    std::string why;
+    auto bytes = engine::AtomicFile::ReadBytes(shipped, CatalogueReader::MAX_ARCHIVE_BYTES, &why);
+    std::optional<Catalogue> c;
+    if (bytes) c = CatalogueReader::ReadBytes(*bytes, &why);
+    if (!c) {
+        Orvane::Logger::Error("the shipped archive " + shipped + " is not used: " + why);
+        return false;
+    }
+    // The device copy becomes the shipped one; should that fail, the marker would point at
+    // whatever the device holds, so it is dropped instead.
+    if (engine::AtomicFile::Write(GetPersistentPath(GAME_DATA_FILE_NAME), std::span<const uint8_t>(*bytes),
+                                  &why)) {
+        Orvane::OfflineData::SetString(DATABASE_URL_KEY, LocalMarker());
+    } else {
+        Orvane::Logger::Error("cannot copy the shipped archive to the device: " + why);
+        Orvane::OfflineData::ClearKey(DATABASE_URL_KEY);
+    }
+    SetCatalogue(std::move(*c));
+    return true;
+}
+
+engine::Routine GameApplication::LoadGameData() {
+    engine::Ref<GameApplication> self(this);
+    const std::string device = GetPersistentPath(GAME_DATA_FILE_NAME);
+    const std::string stored = Orvane::OfflineData::GetString(DATABASE_URL_KEY);
+    const std::string url = DatabaseUrl;
+    std::error_code ec;
+    bool deviceTried = false;
+    auto tryDevice = [&] {
+        if (deviceTried || !std::filesystem::exists(device, ec)) return false;
+        deviceTried = true;
+        return InstallFile(device, "the device copy");
+    };
+
+    if (url.empty()) {
+        if (stored == LocalMarker() && tryDevice()) co_return;
+        if (!InstallShipped() && !tryDevice()) Orvane::Logger::Error("no game data archive could be read");
+        co_return;
+    }
+    if (stored == url && tryDevice()) co_return;
+
+    Orvane::WebRequest request = Orvane::Utils::GetDownloadRequest(url, GAME_DATA_TIMEOUT);
+    request.Request().maxBufferBytes = CatalogueReader::MAX_ARCHIVE_BYTES;
+    co_await request.Send();
+    if (!self) co_return;
+
+    std::string why;
+    std::optional<Catalogue> downloaded;
+    if (request.isNetworkError() || request.isHttpError()) {
+        why = request.error();
+    } else {
+        const std::string& body = request.text();
+        downloaded = CatalogueReader::ReadBytes(std::vector<uint8_t>(body.begin(), body.end()), &why);
+    }
+    if (!downloaded) {
+        // Forgotten, so that the next start asks again.
+        Orvane::OfflineData::ClearKey(DATABASE_URL_KEY);
+        Orvane::Logger::Error("the game data archive from " + url + " is not used: " + why);
+        if (!tryDevice() && !InstallShipped()) Orvane::Logger::Error("no game data archive could be read");
+        co_return;
+    }
+    const std::string& body = request.text();
+    if (engine::AtomicFile::Write(device, std::string_view(body), &why)) {
+        Orvane::OfflineData::SetString(DATABASE_URL_KEY, url);
+    } else {
+        Orvane::Logger::Error("cannot keep the game data archive from " + url + ": " + why);
+        Orvane::OfflineData::ClearKey(DATABASE_URL_KEY);
+    }
+    SetCatalogue(std::move(*downloaded));
+}
+
+const CarData* GameApplication::GetDefaultCarData() const {
+    const auto& cars = catalogue.cars.List();
+    for (const auto& car : cars)
+        if (car->isDefault) return car.get();
+    return cars.empty() ? nullptr : cars.front().get();
+}
+
+std::shared_ptr<engine::Template> GameApplication::GetCarTemplate(const std::string& name) const {
+    return engine::Resources::Load<engine::Template>("DriveGame/Cars/" + name);
+}
+
+std::shared_ptr<engine::Template> GameApplication::GetWheelTemplate(const std::string& name) const {
+    return engine::Resources::Load<engine::Template>("DriveGame/Wheels/" + name);
+}
+
+std::shared_ptr<engine::Template> GameApplication::GetHatTemplate(const std::string& name) const {
+    return engine::Resources::Load<engine::Template>("DriveGame/Hats/" + name);
+}
+
+std::shared_ptr<engine::Texture> GameApplication::GetResourceTexture(const std::string& path) const {
+    return engine::Resources::Load<engine::Texture>(path);
+}
+
+// ---------------------------------------------------------------- difficulty, scenes, settings
+
+std::string GameApplication::GetActiveDifficultyString() const {
+    return LookupBeatmapDifficultyString(activeDifficulty);
+}
+
+BeatmapDifficulty GameApplication::LookupBeatmapDifficulty(std::string_view text) {
+    return BeatmapDifficultyText::Lookup(text);
+}
+
+std::string GameApplication::LookupBeatmapDifficultyString(BeatmapDifficulty d) {
+    return BeatmapDifficultyText::BundleName(d);
+}
+
+bool GameApplication::HasScene(const std::string& name) const {
+    return !scenesInBuild ||
+           std::find(scenesInBuild->begin(), scenesInBuild->end(), name) != scenesInBuild->end();
+}
+
+void GameApplication::SetGame(Game* g) { game = engine::Ref<Game>(g); }
+
+void GameApplication::LoadVideoSettings() {
+    videoSettings = GameVideoSettings();
+    if (!Orvane::OfflineData::ContainsKey(VIDEO_SETTINGS_KEY)) return;
+    std::string why;
+    auto read = Orvane::JsonRecord::FromText<GameVideoSettings>(
+        Orvane::OfflineData::GetString(VIDEO_SETTINGS_KEY), &why);
+    if (read)
+        videoSettings = *read;
+    else
+        Orvane::Logger::Error("the video settings cannot be read (" + why + "); the defaults are used");
+}
+
+void GameApplication::SaveVideoSettings() {
+    Orvane::OfflineData::SetString(VIDEO_SETTINGS_KEY, Orvane::JsonRecord::ToText(videoSettings));
+}
+
+// ---------------------------------------------------------------- progress and campaign
+
+void GameApplication::LoadData() {
+    campaign.SavedLevelHashes().clear();
+    if (savedItemHashes) savedItemHashes->clear();
+    const std::string path = GetPersistentPath(SAVED_FILE_NAME);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    std::string why;
+    auto bytes = engine::AtomicFile::ReadBytes(path, ProgressFile::MAX_BYTES, &why);
+    if (!bytes) {
+        Orvane::Logger::Error("cannot read " + path + ": " + why, EXCEPTION_TAG);
+        return;
+    }
+    ProgressFile::Contents contents = ProgressFile::Read(*bytes);
+    if (!contents.error.empty()) Orvane::Logger::Error(path + ": " + contents.error, EXCEPTION_TAG);
+    campaign.SavedLevelHashes() = std::move(contents.levels);
+    if (contents.version == 3)
+        savedItemHashes = contents.items ? std::move(*contents.items) : std::set<LevelHash>();
+    if (contents.version && *contents.version < DATA_VERSION) SaveData();
+}
+
+bool GameApplication::SaveData() {
+    size_t dropped = 0;
+    std::vector<uint8_t> bytes = ProgressFile::Write(campaign.SavedLevelHashes(), &dropped);
+    if (dropped)
+        Orvane::Logger::Error(std::to_string(dropped) + " completed levels do not fit the progress file",
+                              EXCEPTION_TAG);
+    std::string why;
+    if (engine::AtomicFile::Write(GetPersistentPath(SAVED_FILE_NAME), std::span<const uint8_t>(bytes), &why))
+        return true;
+    Orvane::Logger::Error("cannot write " + std::string(SAVED_FILE_NAME) + ": " + why, EXCEPTION_TAG);
+    return false;
+}
+
+engine::Routine GameApplication::WaitForLevelData() {
+    engine::Ref<GameApplication> self(this);
+    while (self && !self->HasLevelList()) co_await engine::NextFrame();
+}
+
+void GameApplication::FilterUnplayedLevel() {
+    campaign.FilterUnplayedLevel([this](const std::string& levelName) {
+        const SongData* song = GetSongData(levelName);
+        return song && song->price.type != PriceType::VIP;
+    });
+}
+
+bool GameApplication::NextLevel() {
+    // Push registration is due whenever the step went through, i.e. the cursor was not
+    // past the end already.
+    const bool stepped = campaign.GetLevelIndexPos() < static_cast<int>(campaign.GetLevelIndices().size());
+    const bool more = campaign.NextLevel();
+    if (stepped) RegisterPN();
+    return more;
+}
+
+void GameApplication::SaveLevel() {
+    if (campaign.SaveLevel()) SaveData();
+}
+
+void GameApplication::SaveLevel(const std::string& levelName) {
+    if (campaign.SaveLevel(levelName)) SaveData();
+}
+
+void GameApplication::RegisterPN() {
+    if (hasRegisteredPN) return;
+    if (campaign.GetLevelIndexPos() + campaign.GetNumPlayedLevels() < PushNotificationMinLevel) return;
+    hasRegisteredPN = true;
+    if (InitFireBaseEvent) InitFireBaseEvent->Raise();
+}
+
+// ---------------------------------------------------------------- garage saves
+
+const CarSave* GameApplication::GetCarSave(const std::string& name) const {
+    auto it = carSaves.find(name);
+    return it == carSaves.end() ? nullptr : &it->second;
+}
+
+std::optional<CarSave> GameApplication::LoadCar(const std::string& name) const {
+    std::string text = Orvane::OfflineData::GetString(CAR_SAVE_PREFIX + name);
+    if (text.empty()) return std::nullopt;
+    std::string why;
+    auto save = CarSave::FromJson(text, &why);
+    if (!save) Orvane::Logger::Error("the garage save of " + name + " cannot be read (" + why + ")");
+    return save;
+}
+
+void GameApplication::SaveCar(const std::string& name, CarSave save) {
+    Orvane::OfflineData::SetString(CAR_SAVE_PREFIX + name, save.ToJson());
+    carSaves[name] = std::move(save);
+}
+
+CarSave GameApplication::CreateDefaultCarSave(const CarData& car) {
+    CarSave save;
+    save.color = GetValueFromColor(car.defaultColor);
+    save.finishType = static_cast<int>(car.defaultFinish);
+    save.wheel = car.defaultWheel ? car.defaultWheel->id : -1;
+    if (car.defaultWheel) save.unlockedWheels = {save.wheel};
+    save.hat = -1;
+    return save;
+}
+
+int GameApplication::GetValueFromColor(engine::Color color) {
+    // std::nearbyint rounds halves to the even neighbour (0.5 * 255 gives 128).
+    auto channel = [](float v) {
+        return static_cast<int>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return channel(color.r) * 65536 + channel(color.g) * 256 + channel(color.b);
+}
+
+engine::Color GameApplication::GetColorFromValue(int value) {
+    return {static_cast<float>((value >> 16) & 0xFF) / 255.0f,
+            static_cast<float>((value >> 8) & 0xFF) / 255.0f, static_cast<float>(value & 0xFF) / 255.0f,
+            1.0f};
+}
+
+// ---------------------------------------------------------------- coins and debug mode
+
+void GameApplication::AddCoin(int value, bool) {
+    if (value == 0) return;
+    coinAmount = std::max(coinAmount + value, 0);
+    if (Game* g = Game::Instance()) g->NotifyCoinChanged();
+}
+
+void GameApplication::EnableDebugMode() {
+    if (isDebugMode) return;
+    if (Game* g = game.Get()) g->ShowDebugButton();
+    isDebugMode = true;
+}
+
+// ---------------------------------------------------------------- song bundles
+
+std::string GameApplication::GetPersistentPath(const std::string& path) {
+    return engine::Folders::PersistentData() + "/" + path;
+}
+
+std::string GameApplication::GetStreamingPath(const std::string& path) {
+    return engine::Folders::StreamingAssets() + "/" + path;
+}
+
+void GameApplication::LoadLocalSongBundleManifest() {
+    if (!Orvane::Utils::IsSaveFileExist(BUNDLE_MANIFEST_NAME)) return;
+    std::string why;
+    std::optional<BundleManifest> manifest;
+    if (auto text = Orvane::Utils::LoadString(BUNDLE_MANIFEST_NAME, &why))
+        manifest = BundleManifest::FromJson(*text, &why);
+    if (!manifest) {
+        Orvane::Logger::Error("the bundle manifest is damaged and deleted: " + why);
+        Orvane::Utils::DeleteSaveFile(BUNDLE_MANIFEST_NAME);
+        return;
+    }
+    LoadSongBundleManifest(*manifest);
+}
+
+void GameApplication::LoadSongBundleManifest(const BundleManifest& manifest) {
+    songBundleMap.Clear();
+    for (const BundleItem& item : manifest.items) {
+        // The name becomes the bundle's file name.
+        if (!CatalogueReader::IsSafeName(item.name)) {
+            Orvane::Logger::Error("the bundle manifest names an unsafe file \"" + item.name + "\"; dropped");
+            continue;
+        }
+        songBundleMap.Set(item);
+    }
+}
+
+bool GameApplication::SaveLocalSongBundleManifest() {
+    BundleManifest manifest;
+    manifest.items = songBundleMap.Items();
+    return Orvane::Utils::SaveString(manifest.ToJson(), BUNDLE_MANIFEST_NAME);
+}
+
+bool GameApplication::UpdateSongBundleMap(const std::string& name, const std::string& url,
+                                          const std::string& hash) {
+    BundleItem* item = songBundleMap.Find(name);
+    if (!item) {
+        songBundleMap.Set({name, hash, url});
+        return true;
+    }
+    if (item->hash != hash) {
+        // A bundle of another version is on the device: it is no longer "cached".
+        item->hash = hash;
+        item->url = url;
+        return true;
+    }
+    if (item->url != "cached" && item->url != url) {
+        item->url = url;
+        return true;
+    }
+    return false;
+}
+
+bool GameApplication::HasCachedBundle(const std::string& name) const {
+    const BundleItem* item = songBundleMap.Find(name);
+    return item && item->url == "cached";
+}
+
+void GameApplication::DownloadBundle(const std::string& name, const std::string& url) {
+    if (!CatalogueReader::IsSafeName(name)) {
+        Orvane::Logger::Error("no download for the unsafe bundle name \"" + name + "\"");
+        return;
+    }
+    if (!downloadManager) {
+        Orvane::Logger::Error("no download queue for the bundle " + name);
+        return;
+    }
+    downloadManager->Download(name, url);
+}
+
+bool GameApplication::IsDownloadingBundle(const std::string& name) const {
+    return downloadManager && downloadManager->IsDownloadingBundle(name);
+}
+
+bool GameApplication::IsPendingBundle(const std::string& name) const {
+    return downloadManager && downloadManager->IsPendingBundle(name);
+}
+
+bool GameApplication::IsErrorBundle(const std::string& name) const {
+    return downloadManager && downloadManager->IsErrorBundle(name);
+}
+
+void GameApplication::ReDownloadErrorBundle(const std::string& name) {
+    if (downloadManager) downloadManager->ReDownloadErrorBundle(name);
+}
+
+void GameApplication::RegisterFinishDownloadBundleCallback(const std::string& name,
+                                                           std::function<void(bool)> fn,
+                                                           engine::CallbackKey key) {
+    finishDownloadBundleCallbacks[name].Add(std::move(fn), key);
+}
+
+void GameApplication::UnregisterFinishDownloadBundleCallback(const std::string& name,
+                                                             const engine::CallbackKey& key) {
+    auto it = finishDownloadBundleCallbacks.find(name);
+    if (it != finishDownloadBundleCallbacks.end()) it->second.Remove(key);
+}
+
+void GameApplication::RegisterUpdateDownloadBundleCallback(const std::string& name,
+                                                           std::function<void(float)> fn,
+                                                           engine::CallbackKey key) {
+    updateDownloadBundleCallbacks[name].Add(std::move(fn), key);
+}
+
+void GameApplication::UnregisterUpdateDownloadBundleCallback(const std::string& name,
+                                                             const engine::CallbackKey& key) {
+    auto it = updateDownloadBundleCallbacks.find(name);
+    if (it != updateDownloadBundleCallbacks.end()) it->second.Remove(key);
+}
+
+void GameApplication::OnFinishDownloadingBundle(const std::string& name, bool result) {
+    if (result) {
+        if (BundleItem* item = songBundleMap.Find(name)) {
+            item->url = "cached";
+            SaveLocalSongBundleManifest();
+        }
+    }
+    auto it = finishDownloadBundleCallbacks.find(name);
+    if (it != finishDownloadBundleCallbacks.end()) it->second.Invoke(result);
+}
+
+void GameApplication::OnUpdateDownloadingBundle(const std::string& name, float progress) {
+    auto it = updateDownloadBundleCallbacks.find(name);
+    if (it != updateDownloadBundleCallbacks.end()) it->second.Invoke(progress);
+}

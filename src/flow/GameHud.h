@@ -1,0 +1,16 @@
+#pragma once
+// What the flow controller asks of the in-level overlay it pushes from "UI/Views/HUD". The
+// overlay's own type lives with the screens, above the flow.
+class Game;
+
+class GameHud {
+public:
+    virtual ~GameHud() = default;
+    virtual void Init(Game* game) = 0;
+    // Plays the win or lose icon; the overlay calls Game::NotifyEndResult when it has played.
+    virtual void ShowResultIcon(bool isWin) = 0;
+    virtual void ShowDebugButton() = 0;
+    virtual void ClearProgress() = 0;
+    // The reward-video availability changed.
+    virtual void CheckSkipButton() = 0;
+};

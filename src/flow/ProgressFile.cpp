@@ -1,0 +1,89 @@
+#include "flow/ProgressFile.h"
+
+#include <algorithm>
+
+namespace {
+
+class Cursor {
+public:
+    explicit Cursor(std::span<const uint8_t> b) : bytes_(b) {}
+    template <class T>
+    bool Take(T& out) {
+        if (bytes_.size() - pos_ < sizeof(T)) return false;
+        uint64_t v = 0;
+        for (size_t i = 0; i < sizeof(T); ++i) v |= uint64_t(bytes_[pos_ + i]) << (8 * i);
+        pos_ += sizeof(T);
+        out = static_cast<T>(v);
+        return true;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+    size_t pos_ = 0;
+};
+
+// Reads count records into out; false at the first record cut short.
+bool TakeRecords(Cursor& c, uint16_t count, std::set<LevelHash>& out) {
+    for (uint16_t i = 0; i < count; ++i) {
+        LevelHash h;
+        if (!c.Take(h.low) || !c.Take(h.high)) return false;
+        out.insert(h);
+    }
+    return true;
+}
+
+template <class T>
+void Put(std::vector<uint8_t>& out, T v) {
+    for (size_t i = 0; i < sizeof(T); ++i)
+        out.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i)));
+}
+
+}  // namespace
+
+ProgressFile::Contents ProgressFile::Read(std::span<const uint8_t> bytes) {
+    Contents c;
+    Cursor cur(bytes);
+    uint16_t version = 0;
+    if (!cur.Take(version)) {
+        c.error = "the file ends before its version";
+        return c;
+    }
+    c.version = version;
+    if (version == 0) return c;
+    uint16_t count = 0;
+    if (!cur.Take(count)) {
+        c.error = "the file ends before its level count";
+        return c;
+    }
+    if (!TakeRecords(cur, count, c.levels)) {
+        c.error = "the file ends inside its " + std::to_string(count) + " level records";
+        return c;
+    }
+    if (version != 3) return c;
+    c.items.emplace();
+    int32_t ignored = 0;
+    uint16_t items = 0;
+    if (!cur.Take(ignored) || !cur.Take(items)) {
+        c.error = "the file ends before its item count";
+        return c;
+    }
+    if (!TakeRecords(cur, items, *c.items))
+        c.error = "the file ends inside its " + std::to_string(items) + " item records";
+    return c;
+}
+
+std::vector<uint8_t> ProgressFile::Write(const std::set<LevelHash>& levels, size_t* dropped) {
+    size_t n = std::min(levels.size(), MAX_RECORDS);
+    if (dropped) *dropped = levels.size() - n;
+    std::vector<uint8_t> out;
+    out.reserve(4 + n * 16);
+    Put<uint16_t>(out, DATA_VERSION);
+    Put<uint16_t>(out, static_cast<uint16_t>(n));
+    size_t i = 0;
+    for (const LevelHash& h : levels) {
+        if (i++ == n) break;
+        Put<uint64_t>(out, h.low);
+        Put<uint64_t>(out, h.high);
+    }
+    return out;
+}

@@ -1,0 +1,138 @@
+// A whole demo song played headless, as play-level --headless --bot plays it: the shipped
+// bundle, scene, road pieces, car and targets, the steering bot dragging through the input
+// system, and the result. Also the charts it refuses.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/Folders.h"
+#include "engine/store/Preferences.h"
+#include "gameplay/drive/DriveLevel.h"
+#include "flow/PlaySession.h"
+
+namespace {
+
+using DriveGame::PlaySession;
+
+class DriveHeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderr(false);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "drive-headless-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        engine::Folders::SetPersistentData(dir);
+        engine::Folders::SetStreamingAssets("");
+        engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
+        engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
+        engine::Resources::ClearCache();
+        engine::PlatformConfig pc;
+        pc.headless = true;
+        platform = std::make_unique<engine::Platform>(pc);
+    }
+    void TearDown() override {
+        platform.reset();
+        engine::Resources::ClearCache();
+        engine::Preferences::CloseShared();
+        engine::Folders::SetPersistentData("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        engine::Log::SetStderr(true);
+    }
+    // Frames until the level declares its result (at most the song and a minute).
+    bool PlayOut(PlaySession& s) {
+        const double end = s.GetLevel()->GetEndTrackTime() + 60;
+        while (!s.IsOver()) {
+            platform->Tick();
+            if (s.GetLevel()->GetTrackTime() > end) return false;
+        }
+        return true;
+    }
+    std::string WriteChart(const std::string& text) {
+        const std::string path = dir + "/chart.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::string dir;
+    std::unique_ptr<engine::Platform> platform;
+    PlaySession::Tick tick = [this] { platform->Tick(); };
+};
+
+TEST_F(DriveHeadlessTest, TheBotWinsADemoSongAtNormal) {
+    PlaySession session;
+    PlaySession::Options o;
+    o.song = "demo_song_1";
+    o.difficulty = "normal";
+    o.bot = true;
+    std::string error;
+    ASSERT_TRUE(session.Start(o, tick, &error)) << error;
+    ASSERT_TRUE(PlayOut(session));
+    const PlaySession::Result r = session.GetResult();
+    EXPECT_TRUE(r.won) << PlaySession::FormatResult(r, 0);
+    EXPECT_GT(r.good, 0);
+    EXPECT_GT(r.score, 0);
+    EXPECT_EQ(r.checkpoints, 7);
+    EXPECT_GE(r.songTime, session.GetLevel()->GetEndTrackTime());
+    // Most notes are hit: the bot steers for them.
+    EXPECT_GT(r.good, 4 * (r.bad + r.none)) << PlaySession::FormatResult(r, 0);
+}
+
+TEST_F(DriveHeadlessTest, AChartGivenInPlaceOfTheSongsOwnIsPlayed) {
+    PlaySession session;
+    PlaySession::Options o;
+    o.song = "demo_song_2";
+    o.bot = true;
+    o.beatmapFile = WriteChart(
+        "[General]\nLeadInTime=1000\n[Beats]\n0,120\n[Notes]\n"
+        "1000,point,0,0\n1500,point,2,0\n2000,obstacle,1,0\n2000,point,0,1\n3000,line,1,1\n4000,line,2,1,"
+        "end\n"
+        "[Events]\n2500,checkpoint\n[Tracks]\nStraight,2\nCurveLeft,1\n");
+    std::string error;
+    ASSERT_TRUE(session.Start(o, tick, &error)) << error;
+    ASSERT_TRUE(PlayOut(session));
+    const PlaySession::Result r = session.GetResult();
+    EXPECT_TRUE(r.won) << PlaySession::FormatResult(r, 0);
+    EXPECT_EQ(r.good, 5) << PlaySession::FormatResult(r, 0);
+    EXPECT_EQ(r.checkpoints, 1);
+}
+
+TEST_F(DriveHeadlessTest, WhatCannotBePlayedIsRefusedWithAReason) {
+    struct Case {
+        const char* what;
+        std::string song, difficulty, chart;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"unknown song", "no_such_song", "normal", "", "cannot be opened"},
+        {"unknown difficulty", "demo_song_1", "brutal", "", "not a difficulty"},
+        {"chart not in the bundle", "song_a.bundle", "hard", "", "has no \"hard\" chart"},
+        {"not a chart", "demo_song_1", "normal", "\x01\x02 nothing here", "cannot be played"},
+        {"no notes", "demo_song_1", "normal", "[Beats]\n0,120\n[Tracks]\nStraight,1\n", "cannot be played"},
+        {"no road", "demo_song_1", "normal", "[Beats]\n0,120\n[Notes]\n1000,point,1,0\n[Tracks]\nNope,1\n",
+         "has no road-piece template"},
+    };
+    for (const Case& c : cases) {
+        PlaySession session;
+        PlaySession::Options o;
+        o.song = c.song;
+        o.difficulty = c.difficulty;
+        // A bundle the catalogue does not list, from another streaming-assets folder.
+        engine::Folders::SetStreamingAssets(
+            c.song == "song_a.bundle" ? std::string(DG_TEST_FIXTURES) + "/game/StreamingAssets" : "");
+        if (!c.chart.empty()) o.beatmapFile = WriteChart(c.chart);
+        std::string error;
+        EXPECT_FALSE(session.Start(o, tick, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_FALSE(platform->world().GetSceneByName(c.song)) << c.what << ": the level scene stays";
+    }
+}
+
+}  // namespace

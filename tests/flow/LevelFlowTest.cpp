@@ -1,0 +1,187 @@
+// One level through the flow controller, headless: a demo song loaded from its bundle and
+// scene, driven to a win by the steering bot, the result, a retry that keeps the level
+// variables and the loaded song, a loss that reloads the level, and the way back to the
+// playlist; also levels that cannot load, and a solo song outside the campaign list.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/Folders.h"
+#include "engine/store/Preferences.h"
+#include "gameplay/drive/DriveLevel.h"
+#include "gameplay/drive/play/SteeringBot.h"
+#include "shell/FramesUntil.h"
+#include "flow/Catalogue.h"
+#include "flow/GameApplication.h"
+#include "shell/binding/Context.h"
+#include "flow/Game.h"
+
+namespace {
+
+using DriveGame::DriveLevel;
+
+class LevelFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderr(false);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "level-flow-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        engine::Folders::SetPersistentData(dir);
+        engine::Folders::SetStreamingAssets(std::string(DG_ASSETS_DIR) + "/StreamingAssets");
+        engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
+        engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
+        engine::Resources::ClearCache();
+        engine::PlatformConfig pc;
+        pc.headless = true;
+        platform = std::make_unique<engine::Platform>(pc);
+        Context::Init();
+        engine::World& w = platform->world();
+        game = engine::Object::Create("Game", w.persistentScene())->AddComponent<Game>();
+        app = GameApplication::Create();
+        Catalogue c;
+        std::string error;
+        auto song = [&](const std::string& name, const std::string& scene) {
+            SongData s;
+            s.id = static_cast<int>(c.songs.List().size()) + 1;
+            s.name = name;
+            s.sceneName = scene;
+            s.dataPath = {DataLocation::LOCAL_STREAMING, "Songs/" + name};
+            s.price.type = PriceType::FREE;
+            s.difficulties = {BeatmapDifficulty::EASY, BeatmapDifficulty::NORMAL};
+            ASSERT_TRUE(c.songs.Add(s, &error)) << error;
+        };
+        song("demo_song_1", "demo_song_1");
+        song("demo_song_2", "demo_song_2");
+        song("no_scene", "no_such_scene");
+        song("no_level", "Smoke");
+        CarData car;
+        car.id = 1;
+        car.name = "Coupe";
+        car.isDefault = true;
+        ASSERT_TRUE(c.cars.Add(car, &error)) << error;
+        app->SetCatalogue(std::move(c));
+    }
+    void TearDown() override {
+        platform.reset();
+        engine::Resources::ClearCache();
+        engine::Preferences::CloseShared();
+        engine::Folders::SetPersistentData("");
+        engine::Folders::SetStreamingAssets("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        engine::Log::SetStderr(true);
+    }
+    // Frames until the condition holds; false after limit frames.
+    bool RunUntil(const std::function<bool()>& done, int limit) {
+        return shelltest::FramesUntil([this] { platform->Tick(); }, done, limit);
+    }
+    bool RunUntilState(Game::State s, int limit = 600) {
+        return RunUntil([&] { return game->GetState() == s && !game->IsLoadRunning(); }, limit);
+    }
+    DriveLevel* Level() const { return dynamic_cast<DriveLevel*>(game->GetLevel()); }
+    int ScenesNamed(const std::string& name) const {
+        int n = 0;
+        for (const auto& sc : platform->world().scenes()) n += sc->name() == name;
+        return n;
+    }
+    bool SceneLoaded(const std::string& name) const {
+        return platform->world().GetSceneByName(name) != nullptr;
+    }
+
+    std::string dir;
+    std::unique_ptr<engine::Platform> platform;
+    Game* game = nullptr;
+    GameApplication* app = nullptr;
+};
+
+TEST_F(LevelFlowTest, ADemoSongIsWonRetriedLostAndLeft) {
+    app->GenerateLevelList({"demo_song_1", "demo_song_2"});
+    ASSERT_TRUE(game->BeginLevel(nullptr));
+    ASSERT_TRUE(RunUntilState(Game::State::RUN));
+    DriveLevel* first = Level();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->HasStarted());
+    EXPECT_TRUE(first->musicClip);
+    ASSERT_TRUE(first->beatmap);
+    EXPECT_EQ(platform->world().activeScene(), first->gameObject()->scene());
+    EXPECT_EQ(game->GetBackgroundMusicName(), "demo_song_1");
+    ASSERT_NE(Context::Root->GetData("lvl_id").AsInt(), nullptr);
+    EXPECT_EQ(*Context::Root->GetData("lvl_id").AsInt(), 1);
+    const auto clip = first->musicClip;
+    const engine::Ref<DriveLevel> firstRef(first);
+    const auto chart = first->beatmap;
+
+    engine::Object::Create("Bot", first->gameObject()->scene())
+        ->AddComponent<DriveGame::SteeringBot>()
+        ->SetLevel(first);
+    const int songFrames = static_cast<int>((first->GetEndTrackTime() + 60) * 100);
+    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RUN; }, songFrames));
+    EXPECT_EQ(game->GetState(), Game::State::RESULT);
+    EXPECT_TRUE(game->HasWon());
+
+    // Retry: the same song, its loaded music and chart, the level variables kept.
+    game->SetLevelVariable("tries", 2);
+    game->ResetLevel(true);
+    ASSERT_TRUE(RunUntilState(Game::State::RUN));
+    DriveLevel* second = Level();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(firstRef.Get(), nullptr) << "the old level was not torn down";
+    EXPECT_EQ(second->musicClip, clip);
+    const engine::Ref<DriveLevel> secondRef(second);
+    EXPECT_EQ(second->beatmap, chart);
+    EXPECT_EQ(game->GetLevelIntVariable("tries", 0), 2);
+    EXPECT_EQ(ScenesNamed("demo_song_1"), 1) << "the old level scene was not unloaded";
+
+    // A loss reloads the level.
+    game->SetLose();
+    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RESULT; }, 10));
+    ASSERT_TRUE(RunUntilState(Game::State::RUN));
+    EXPECT_EQ(secondRef.Get(), nullptr);
+    EXPECT_NE(Level(), nullptr);
+    EXPECT_EQ(game->GetLevelIntVariable("tries", 0), 2);
+
+    game->BackToPlaylist();
+    ASSERT_TRUE(RunUntilState(Game::State::SELECT_LEVEL));
+    EXPECT_EQ(game->GetLevel(), nullptr);
+    EXPECT_FALSE(SceneLoaded("demo_song_1"));
+    EXPECT_EQ(game->GetLevelVariable("tries"), nullptr);
+}
+
+TEST_F(LevelFlowTest, ALevelThatCannotLoadGoesBackToThePlaylist) {
+    for (const char* name : {"no_scene", "no_level", "unknown_song"}) {
+        engine::LogCapture log;
+        game->BeginLevel(name, nullptr);
+        ASSERT_TRUE(RunUntilState(Game::State::SELECT_LEVEL)) << name;
+        EXPECT_EQ(game->GetLevel(), nullptr) << name;
+        EXPECT_TRUE(log.Contains("cannot load")) << name;
+        EXPECT_FALSE(SceneLoaded("Smoke")) << name;
+    }
+}
+
+TEST_F(LevelFlowTest, ASoloSongOutsideTheCampaignKeepsItsOwnIdentity) {
+    app->GenerateLevelList({"demo_song_1"});
+    game->BeginLevel("demo_song_2", nullptr);
+    ASSERT_NE(Context::Root->GetData("lvl_id").AsInt(), nullptr);
+    EXPECT_EQ(*Context::Root->GetData("lvl_id").AsInt(), 0);
+    ASSERT_TRUE(RunUntilState(Game::State::RUN));
+    EXPECT_EQ(app->GetLevelName(), "demo_song_2");
+    EXPECT_TRUE(SceneLoaded("demo_song_2"));
+    game->SetLose();
+    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RESULT; }, 10));
+    ASSERT_TRUE(RunUntilState(Game::State::RUN));
+    EXPECT_TRUE(SceneLoaded("demo_song_2"));
+    EXPECT_FALSE(SceneLoaded("demo_song_1"));
+    EXPECT_EQ(app->GetLevelName(), "demo_song_2");
+}
+
+}  // namespace
