@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/Folders.h"
+#include "engine/ui/EventSystem.h"
 #include "gameplay/base/Level.h"
 #include "gameplay/music/Level.h"
 #include "services/ads/MopubMediation.h"
@@ -54,6 +55,11 @@ Game* Game::Instance() { return instance_.Get(); }
 
 void Game::Awake() {
     instance_ = engine::Ref<Game>(this);
+    // No click reaches a button without an event system; scenes made by hand may lack one.
+    if (!engine::FindObjectOfType<engine::EventSystem>(true)) {
+        engine::Object* o = engine::Object::Create("EventSystem", gameObject()->scene());
+        o->AddComponent<engine::EventSystem>();
+    }
     state = State::IDLE;
     pauseCount = 0;
     gameSpeed = 1;
@@ -423,8 +429,13 @@ void Game::ResetLevel(bool force) {
 }
 
 void Game::StartLoad(const std::string& name, bool isRefresh, bool fadeout, UIView* view) {
-    // A new load replaces one still running: two would tear down the same level.
-    StopRoutine(levelLoad);
+    // Stopping a running load part-way would leave its scene loaded and unowned, and two
+    // loads would tear down the same level: the first request wins.
+    if (IsLoadRunning()) {
+        engine::Log::Info(std::string(TAG) + "a level load is running; loading \"" + name + "\" is ignored");
+        return;
+    }
+    backRequested = false;
     levelLoad = StartRoutine(LoadLevelRoutine(name, isRefresh, fadeout, engine::Ref<UIView>(view)));
 }
 
@@ -489,6 +500,11 @@ engine::Routine Game::LoadLevelRoutine(std::string name, bool isRefresh, bool fa
         co_await sceneLoad;
         scene = sceneLoad->scene;
     }
+    if (backRequested) {
+        // The way back was asked for while the scene loaded: it goes again unplayed.
+        if (scene && scene != gameObject()->scene() && !scene->persistent()) co_await UnloadScene(scene);
+        co_return;
+    }
     Base::Level* newLevel = nullptr;
     if (scene)
         for (engine::Object* root : scene->GetRootObjects())
@@ -500,7 +516,6 @@ engine::Routine Game::LoadLevelRoutine(std::string name, bool isRefresh, bool fa
                            (scene ? "the scene \"" + sceneName + "\" holds no level component"
                                   : "there is no loadable scene \"" + sceneName + "\""));
         if (scene && scene != gameObject()->scene() && !scene->persistent()) co_await UnloadScene(scene);
-        levelLoad = {};
         BackToPlaylist(nullptr);
         co_return;
     }
@@ -532,6 +547,10 @@ engine::Routine Game::LoadLevelRoutine(std::string name, bool isRefresh, bool fa
     keptClip.reset();
     keptBeatmap.reset();
 
+    if (backRequested) {
+        if (scene != gameObject()->scene() && !scene->persistent()) co_await UnloadScene(scene);
+        co_return;
+    }
     if (onLevelPrepared) onLevelPrepared(newLevel);
     InitLevel(newLevel, isRefresh);
     state = State::RUN;
@@ -633,11 +652,19 @@ void Game::ForceWin(bool showInterstitialAllowed) {
 }
 
 void Game::BackToPlaylist(UIView* view) {
-    StopRoutine(levelLoad);
-    levelLoad = StartRoutine(BackToPlaylistRoutine(engine::Ref<UIView>(view)));
+    if (backLoad.IsRunning()) {
+        engine::Log::Info(std::string(TAG) + "already on the way back to the song list");
+        return;
+    }
+    // A load that runs is not cut short (its scene would stay loaded and unowned): it
+    // stops at its next step, and the way back waits for it.
+    backRequested = levelLoad.IsRunning();
+    backLoad = StartRoutine(BackToPlaylistRoutine(engine::Ref<UIView>(view)));
 }
 
 engine::Routine Game::BackToPlaylistRoutine(engine::Ref<UIView> view) {
+    while (levelLoad.IsRunning()) co_await engine::NextFrame();
+    backRequested = false;
     state = State::LOADING;
     if (UIManager* views = UIManager::Instance()) co_await views->FadeInOverlay();
     if (UIView* v = view.Get()) v->OnClose();
