@@ -108,10 +108,14 @@ protected:
         platform->input().ProcessEvent(e);
     }
 
+    // The demo song running, its HUD up and the load's overlay gone.
+    void StartPlaying();
+
     std::string dir;
     std::unique_ptr<engine::Platform> platform;
     Game* game = nullptr;
     GameApplication* app = nullptr;
+    Music::Level* level = nullptr;
 };
 
 TEST_F(HudInputTest, TheFlowControllerMakesTheEventSystemTheScenesLack) {
@@ -122,16 +126,57 @@ TEST_F(HudInputTest, TheFlowControllerMakesTheEventSystemTheScenesLack) {
 }
 
 TEST_F(HudInputTest, AClickOnThePauseButtonPausesTheLevel) {
-    app->GenerateLevelList({"demo_song_1"});
-    ASSERT_TRUE(game->BeginLevel(nullptr));
-    ASSERT_TRUE(RunUntil([&] { return game->GetState() == Game::State::RUN && !game->IsLoadRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
     auto* hud = dynamic_cast<HUDView*>(game->GetHUD());
-    ASSERT_NE(hud, nullptr);
     engine::Button* button = hud->pauseButton.Get();
     ASSERT_NE(button, nullptr);
     auto* rt = button->GetComponent<engine::RectTransform>();
     ASSERT_NE(rt, nullptr);
-    auto* level = dynamic_cast<Music::Level*>(game->GetLevel());
+
+    const engine::Vec2 at = Centre(*rt);
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    platform->Tick();
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    ASSERT_TRUE(RunUntil([&] { return level->IsPausing(); }, 5));
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(game->GetState(), Game::State::RUN);
+
+    // The player's own pause outlasts the window going away and coming back.
+    platform->world().SendApplicationPause(true);
+    platform->Tick();
+    platform->world().SendApplicationPause(false);
+    platform->Tick();
+    EXPECT_TRUE(level->IsPausing());
+    EXPECT_TRUE(game->IsPaused());
+}
+
+// Until there is a pause screen to take the player back in, a level the window's going to
+// the background paused goes on when the window comes back.
+TEST_F(HudInputTest, ALevelPausedByTheWindowGoesOnWhenItComesBack) {
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    platform->world().SendApplicationPause(true);
+    platform->Tick();
+    EXPECT_TRUE(level->IsPausing());
+    EXPECT_TRUE(game->IsPaused());
+    platform->world().SendApplicationPause(false);
+    platform->Tick();
+    EXPECT_FALSE(level->IsPausing());
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    // And the song clock moves again.
+    const double before = level->GetTrackTime();
+    const double start = engine::Time::timeAsDouble();
+    ASSERT_TRUE(RunUntil([&] { return engine::Time::timeAsDouble() - start > 0.3; }));
+    EXPECT_GT(level->GetTrackTime(), before);
+}
+
+void HudInputTest::StartPlaying() {
+    app->GenerateLevelList({"demo_song_1"});
+    ASSERT_TRUE(game->BeginLevel(nullptr));
+    ASSERT_TRUE(RunUntil([&] { return game->GetState() == Game::State::RUN && !game->IsLoadRunning(); }));
+    ASSERT_NE(dynamic_cast<HUDView*>(game->GetHUD()), nullptr);
+    level = dynamic_cast<Music::Level*>(game->GetLevel());
     ASSERT_NE(level, nullptr);
     // As the game's start does: the overlay that hid the load goes once the level runs.
     UIManager* views = UIManager::Instance();
@@ -142,15 +187,6 @@ TEST_F(HudInputTest, AClickOnThePauseButtonPausesTheLevel) {
     const double start = engine::Time::timeAsDouble();
     ASSERT_TRUE(RunUntil([&] { return engine::Time::timeAsDouble() - start > 0.5; }));
     ASSERT_FALSE(level->IsPausing());
-
-    const engine::Vec2 at = Centre(*rt);
-    Mouse(SDL_MOUSEBUTTONDOWN, at);
-    platform->Tick();
-    Mouse(SDL_MOUSEBUTTONUP, at);
-    ASSERT_TRUE(RunUntil([&] { return level->IsPausing(); }, 5));
-    EXPECT_TRUE(game->IsPaused());
-    EXPECT_EQ(engine::Time::timeScale(), 0);
-    EXPECT_EQ(game->GetState(), Game::State::RUN);
 }
 
 }  // namespace
