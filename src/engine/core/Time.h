@@ -1,5 +1,5 @@
 #pragma once
-// Frame time, as the game reads it. Set by the World's frame loop.
+// Frame time, as the game reads it. Set by the World's frame loop (its TimeStepper).
 #include <cstdint>
 
 namespace engine {
@@ -23,6 +23,7 @@ public:
 
 private:
     friend class World;
+    friend class TimeStepper;
     static void Reset();
     static inline double time_ = 0;
     static inline double unscaledTime_ = 0;
