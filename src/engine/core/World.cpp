@@ -118,19 +118,24 @@ std::vector<Object*> ChildSnapshot(const Object* o) {
 }
 }  // namespace
 
+void World::AwakeAndEnable(Component* c) {
+    Object* o = c->owner_;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        Guard(c, "Awake", [&] { c->Awake(); });
+    }
+    if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && o->activeInHierarchy()) {
+        c->enableCalled_ = true;
+        Guard(c, "OnEnable", [&] { c->OnEnable(); });
+    }
+}
+
 void World::AwakeTree(Object* o) {
     if (o->destroyed_ || !o->activeInHierarchy()) return;
     for (size_t i = 0; i < o->components_.size(); i++) {
         Component* c = o->components_[i].get();
         if (c->destroyed_ || o->destroyed_ || !o->activeInHierarchy()) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            Guard(c, "Awake", [&] { c->Awake(); });
-        }
-        if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && o->activeInHierarchy()) {
-            c->enableCalled_ = true;
-            Guard(c, "OnEnable", [&] { c->OnEnable(); });
-        }
+        AwakeAndEnable(c);
     }
     // A snapshot: a child may move itself elsewhere in its Awake (persistent singletons do).
     for (Object* ch : ChildSnapshot(o)) AwakeTree(ch);
@@ -139,12 +144,7 @@ void World::AwakeTree(Object* o) {
 void World::OnComponentAttached(Component* c) {
     Object* o = c->owner_;
     if (!o->scene_ || o->destroyed_ || !o->activeInHierarchy()) return;
-    c->awoken_ = true;
-    Guard(c, "Awake", [&] { c->Awake(); });
-    if (c->enabled_ && !c->destroyed_ && !c->enableCalled_ && o->activeInHierarchy()) {
-        c->enableCalled_ = true;
-        Guard(c, "OnEnable", [&] { c->OnEnable(); });
-    }
+    AwakeAndEnable(c);
 }
 
 void World::SetActiveInternal(Object* o, bool active) {
@@ -156,26 +156,9 @@ void World::SetActiveInternal(Object* o, bool active) {
 
 void World::ApplyActiveChange(Object* o, bool nowActive) {
     if (nowActive)
-        ActivateTree(o);
+        AwakeTree(o);
     else
         DeactivateTree(o);
-}
-
-void World::ActivateTree(Object* o) {
-    if (!o->active_ || o->destroyed_) return;
-    for (size_t i = 0; i < o->components_.size(); i++) {
-        Component* c = o->components_[i].get();
-        if (c->destroyed_ || !o->activeInHierarchy()) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            Guard(c, "Awake", [&] { c->Awake(); });
-        }
-        if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && o->activeInHierarchy()) {
-            c->enableCalled_ = true;
-            Guard(c, "OnEnable", [&] { c->OnEnable(); });
-        }
-    }
-    for (Object* ch : ChildSnapshot(o)) ActivateTree(ch);
 }
 
 void World::DeactivateTree(Object* o) {
@@ -198,14 +181,7 @@ void World::SetEnabledInternal(Component* c, bool e) {
     Object* o = c->owner_;
     if (!o || !o->scene_ || !o->activeInHierarchy() || o->destroyed_) return;
     if (e) {
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            Guard(c, "Awake", [&] { c->Awake(); });
-        }
-        if (!c->enableCalled_ && c->enabled_) {
-            c->enableCalled_ = true;
-            Guard(c, "OnEnable", [&] { c->OnEnable(); });
-        }
+        AwakeAndEnable(c);
     } else if (c->enableCalled_) {
         c->enableCalled_ = false;
         Guard(c, "OnDisable", [&] { c->OnDisable(); });

@@ -157,9 +157,13 @@ private:
     // One per-frame call on every eligible component, in walk order.
     void CallEligible(const char* what, void (Component::*call)());
     void FlushDestroyed();
+    // Awake (once) then OnEnable (when enabled and not yet enabled) on one component of an
+    // active object: the order every creation, activation and enabling follows. An Awake
+    // that destroys its component or deactivates its object leaves OnEnable out.
+    void AwakeAndEnable(Component* c);
+    // AwakeAndEnable over an active tree, objects depth first, components in listed order.
     void AwakeTree(Object* o);
     void DeactivateTree(Object* o);
-    void ActivateTree(Object* o);
 
     // The components of one type in walk order, kept until the structure changes: the type
     // test (a dynamic cast, slow when it fails) runs once per component and structure, not
