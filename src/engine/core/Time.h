@@ -21,6 +21,13 @@ public:
     static double realtimeSinceStartup() { return realtime_; }
     static bool inFixedTimeStep() { return inFixed_; }
 
+    // Frames a second the windowed game holds itself to (0 or less: as many as it can);
+    // springs, shakes and other per-frame damping are tuned for the default. Headless runs
+    // step their own clock and ignore it. An application setting: it outlives worlds.
+    static constexpr int kDefaultTargetFrameRate = 60;
+    static int targetFrameRate() { return targetFrameRate_; }
+    static void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
 private:
     friend class World;
     friend class TimeStepper;
@@ -35,6 +42,7 @@ private:
     static inline float maximumDeltaTime_ = 1.0f / 3.0f;
     static inline int64_t frameCount_ = 0;
     static inline bool inFixed_ = false;
+    static inline int targetFrameRate_ = kDefaultTargetFrameRate;
 };
 
 }  // namespace engine
