@@ -256,7 +256,9 @@ TEST_F(GameApplicationTest, TheGameNodeCarriesTheCoinRulesAndTheBalance) {
     app->Init();
     app->SetCatalogue(BaseCatalogue());
     auto read = [](const char* key) {
-        const int* v = Context::Root->GetData(std::string("game.") + key).AsInt();
+        // AsInt points into the object GetData returns, so that object must outlive the read.
+        const auto data = Context::Root->GetData(std::string("game.") + key);
+        const int* v = data.AsInt();
         return v ? *v : -12345;
     };
     EXPECT_EQ(read("levelCoin"), 50);
