@@ -6,15 +6,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "gameplay/music/BeatmapReader.h"
 #include "gameplay/music/LevelDisplay.h"
 #include "services/analytics/TrackingManager.h"
+#include "shell/sound/SoundSystem.h"
 #include "shell/views/UILayer.h"
 #include "shell/views/UIManager.h"
 #include "shell/views/UIView.h"
-#include "shell/sound/SoundSystem.h"
 
 DG_REGISTER_COMPONENT(Music::Level)
 
@@ -27,21 +26,10 @@ constexpr const char* TAG = "[Music.Level] ";
 void Level::Awake() {
     LevelGeneric::Awake();
     soundEffectMaps.clear();
-    ClearDrift();
+    songClock = SongClock();
     map = Beatmap();
     numEvents = 0;
     hasStarted = false;
-}
-
-double Level::DspNow() const {
-    engine::AudioSystem* audio = engine::AudioSystem::Instance();
-    return audio ? audio->DspTime() : 0.0;
-}
-
-void Level::ClearDrift() {
-    audioDeltaOffsets.fill(0.0);
-    audioDeltaOffsetTotal = 0;
-    audioDeltaOffsetIndex = 0;
 }
 
 LevelDisplay& LevelDisplay::Get() {
@@ -103,7 +91,6 @@ void Level::BeginLevel(bool isRefresh) {
     engine::AudioSource* source = musicSource.Get();
     if (source) source->clip = musicClip;
     hasMusic = musicClip && source && engine::AudioSystem::Instance();
-    forceSyncTrackTime = false;
 
     beatIndex = 0;
     numBeats = static_cast<int>(map.beats.size());
@@ -155,7 +142,7 @@ void Level::OnApplicationPause(bool paused) {
         }
         return;
     }
-    forceSyncTrackTime = true;
+    songClock.RequestSnap();
     // The pause screen, once shown, takes the player back in; without one the level goes
     // on by itself when the window comes back.
     if (pausedByWindow && isPausing && !pauseScreen.Get()) Unpause(true);
@@ -202,32 +189,12 @@ void Level::UpdateLevel(float dt) {
 
     if (!CanPlay()) return;
 
-    // Song clock.
-    double time;
-    if (hasMusic) {
-        if (needPlayMusic && musicPauseCount == 0) {
-            needPlayMusic = false;
-            PlayMusic(0);
-        }
-        double a = GetAudioTime();
-        double r = engine::Time::realtimeSinceStartup() - gameStartTime;
-        double b = a - r;
-        audioDeltaOffsetTotal += b - audioDeltaOffsets[audioDeltaOffsetIndex];
-        audioDeltaOffsets[audioDeltaOffsetIndex] = b;
-        audioDeltaOffsetIndex = (audioDeltaOffsetIndex + 1) % AUDIO_DELTA_OFFSET_SAMPLE;
-        double mean = audioDeltaOffsetTotal / AUDIO_DELTA_OFFSET_SAMPLE;
-        if (mean > AUDIO_MAX_DELTA_OFFSET || forceSyncTrackTime) {
-            forceSyncTrackTime = false;
-            gameStartTime -= b;
-            ClearDrift();
-            time = a;
-        } else {
-            time = r + mean;
-        }
-    } else {
-        time = engine::Time::timeAsDouble() - gameStartTime;
+    // A song held before it began is scheduled anew once nothing holds it.
+    if (hasMusic && needPlayMusic && musicPauseCount == 0) {
+        needPlayMusic = false;
+        PlayMusic(0);
     }
-    currentTrackTime = time - audioUserOffset / 1000.0;
+    currentTrackTime = songClock.Update() - audioUserOffset / 1000.0;
 
     {
         float progress = endTrackTime > 0 ? static_cast<float>(currentTrackTime / endTrackTime)
@@ -317,8 +284,6 @@ void Level::ProcessEvent(const EventData& data, int64_t timeOffset) {
 
 // ---------------------------------------------------------------- clock and tempo
 
-double Level::GetAudioTime() const { return DspNow() - trackStartTime - pauseTotalTime; }
-
 double Level::GetBPM() const {
     if (hasEnded || beatLength <= 0) return 0;
     return 60000.0 / beatLength;
@@ -379,17 +344,11 @@ Level::Grade Level::GetGrade() const {
     return Grade::D;
 }
 
-void Level::UpdateScore() {
-    Display().onScore.Invoke(score);
-}
+void Level::UpdateScore() { Display().onScore.Invoke(score); }
 
-void Level::UpdateCombo(bool showAnimation) {
-    Display().onCombo.Invoke(combo, showAnimation);
-}
+void Level::UpdateCombo(bool showAnimation) { Display().onCombo.Invoke(combo, showAnimation); }
 
-void Level::UpdateMultiplier(bool showAnimation) {
-    Display().onMultiplier.Invoke(multiplier, showAnimation);
-}
+void Level::UpdateMultiplier(bool showAnimation) { Display().onMultiplier.Invoke(multiplier, showAnimation); }
 
 // ---------------------------------------------------------------- sound
 
@@ -444,7 +403,7 @@ void Level::PauseMusic() {
     if (!source) return;
     if (GetAudioTime() > 0) {
         source->Pause();
-        pauseTime = DspNow();
+        songClock.Pause();
     } else {
         // Still before the song's start: it is scheduled anew when the level can play.
         source->Stop();
@@ -453,11 +412,11 @@ void Level::PauseMusic() {
 }
 
 void Level::ResumeMusic() {
-    forceSyncTrackTime = true;
+    songClock.RequestSnap();
     if (!hasMusic || musicPauseCount == 0) return;
     if (--musicPauseCount > 0) return;  // another pause still holds the song
     if (needPlayMusic) return;
-    pauseTotalTime += DspNow() - pauseTime;
+    songClock.Resume();
     if (engine::AudioSource* source = musicSource.Get()) source->UnPause();
 }
 
@@ -476,18 +435,10 @@ void Level::StartMusic() {
 }
 
 void Level::PlayMusic(int startTime) {
-    pauseTotalTime = 0;
-    pauseTime = 0;
-    const double delay = startTime / 1000.0 + DELAY_START_TIME;
-    if (hasMusic) {
-        gameStartTime = delay + engine::Time::realtimeSinceStartup();
-        trackStartTime = delay + DspNow();
-        if (engine::AudioSource* source = musicSource.Get()) source->PlayScheduled(trackStartTime);
-    } else {
-        gameStartTime = delay + engine::Time::timeAsDouble();
-    }
-    ClearDrift();
-    currentTrackTime = -audioUserOffset / 1000.0 - delay;
+    const double audioStart = songClock.Schedule(startTime / 1000.0, hasMusic);
+    if (hasMusic)
+        if (engine::AudioSource* source = musicSource.Get()) source->PlayScheduled(audioStart);
+    currentTrackTime = -audioUserOffset / 1000.0 - songClock.GetStartDelay();
 }
 
 void Level::UpdateAudioUserOffset() {
