@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "gameplay/music/BeatmapReader.h"
 #include "gameplay/music/LevelDisplay.h"
 #include "services/analytics/TrackingManager.h"
@@ -230,25 +232,46 @@ void Level::UpdateLevel(float dt) {
     ProcessTouch(dt);
 }
 
+bool Level::IsTouchOverUI(engine::Vec2 position) const {
+    // Without an event system the interface takes no touches, so none is its.
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events || !events->isActiveAndEnabled()) return false;
+    engine::Canvas::ForceUpdateCanvases();  // raycasts need this frame's layout
+    return !events->RaycastAll(position).empty();
+}
+
 void Level::ProcessTouch(float dt) {
-    // Only the first touch steers. A touch that begins on an interface element, or a drag
-    // that moves onto one, belongs to the interface; that test needs the interface
-    // toolkit's raycasts and joins here once it has them.
+    // Only the first touch steers. A touch that begins on an interface element belongs to the
+    // interface, and a drag that moves onto one lets go of the steering there: a finger on its
+    // way to the pause button must not swerve the car.
     if (engine::Input::touchCount() == 0) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
+    auto release = [&] {
+        if (!isDragging) return;
+        isDragging = false;
+        OnTouchUp(touch.position, dt);
+    };
     switch (touch.phase) {
         case engine::TouchPhase::Began:
+            if (IsTouchOverUI(touch.position)) {
+                release();  // a steering touch whose end went unseen ends here
+                break;
+            }
             isDragging = true;
             OnTouchDown(touch.position, dt);
             break;
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Canceled:
-            if (isDragging) {
-                isDragging = false;
-                OnTouchUp(touch.position, dt);
-            }
+            release();
             break;
-        default:
+        case engine::TouchPhase::Moved:
+            if (!isDragging) break;
+            if (IsTouchOverUI(touch.position))
+                release();
+            else
+                OnTouchDrag(touch.position, dt);
+            break;
+        case engine::TouchPhase::Stationary:
             if (isDragging) OnTouchDrag(touch.position, dt);
             break;
     }

@@ -108,6 +108,9 @@ public:
     virtual void OnTouchDown(engine::Vec2 position, float dt);
     virtual void OnTouchUp(engine::Vec2 position, float dt) {}
     virtual void OnTouchDrag(engine::Vec2 position, float dt) {}
+    // Whether a screen point is over an interface element that the event system's raycast
+    // hits; false without an event system.
+    bool IsTouchOverUI(engine::Vec2 position) const;
     // timeOffset: ms by which the event is late.
     virtual void ProcessEvent(const EventData& data, int64_t timeOffset);
     virtual void OnRecordHit(const HitObject* hitObject, HitResult result) {}
@@ -168,7 +171,8 @@ public:
 protected:
     // Reads `beatmap` into the lists; false (logged) when there is nothing readable.
     bool LoadBeatmap();
-    // The first touch: down, drag and up calls while a touch is tracked.
+    // The first touch: down, drag and up calls while a touch is tracked, none for a touch
+    // that begins on the interface, and an up where a drag moves onto it.
     void ProcessTouch(float dt);
 
     Beatmap map;
