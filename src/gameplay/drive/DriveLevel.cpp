@@ -65,6 +65,7 @@ void DriveLevel::BeginLevel(bool isRefresh) {
     CreatePools();
 
     activeTargets.clear();
+    steeringIntent = {};
     curSectionIndex = 0;
     startZ = GetCurrentDistance() - UNSPAWN_DISTANCE;
 
@@ -570,6 +571,7 @@ void DriveLevel::UpdateLevel(float dt) {
     }
     Level::UpdateLevel(dt);
     if (!hasStarted) return;
+    if (Car* c = car.Get()) c->Steer(steeringIntent);
     if (GameCamera* gc = gameCamera.Get()) gc->UpdateCarTransform();
     if (!CanPlay()) return;
 
@@ -631,16 +633,13 @@ void DriveLevel::OnTouchDown(engine::Vec2 position, float dt) {
 }
 
 void DriveLevel::OnTouchDrag(engine::Vec2 position, float dt) {
-    Car* c = car.Get();
-    if (!c) return;
+    if (!car.Get()) return;
     const float width = screenWidth > 0 ? screenWidth : 1.0f;
     const float target = hasEnded ? 0.0f : lastX + (position.x - lastScreenPos.x) / width * TOUCH_SENSITIVITY;
-    c->Move(target);
+    steeringIntent = {true, target};
 }
 
-void DriveLevel::OnTouchUp(engine::Vec2 position, float dt) {
-    if (Car* c = car.Get()) c->StopMove();
-}
+void DriveLevel::OnTouchUp(engine::Vec2 position, float dt) { steeringIntent.held = false; }
 
 void DriveLevel::ProcessTarget() {
     Car* c = car.Get();

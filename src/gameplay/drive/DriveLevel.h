@@ -47,6 +47,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
+#include "gameplay/drive/SteeringIntent.h"
 #include "gameplay/music/EventData.h"
 #include "gameplay/music/HitObject.h"
 #include "gameplay/music/HitResult.h"
@@ -206,9 +207,16 @@ public:
     bool CanPlay() const override;
     // Every note and event processed, and no target left unresolved.
     bool HasEndedMap() const override;
+    // The player's touch writes the steering intent: a drag across the whole screen width
+    // moves the target TOUCH_SENSITIVITY units from the car's x at touch down (to the middle
+    // once the map has ended), and the touch's end lets go.
     void OnTouchDown(engine::Vec2 position, float dt) override;
     void OnTouchUp(engine::Vec2 position, float dt) override;
     void OnTouchDrag(engine::Vec2 position, float dt) override;
+    // What the car is asked to do, handed to it each frame once the level has begun; a driver
+    // other than the touch (the play-level bot) writes it here.
+    const SteeringIntent& GetSteeringIntent() const { return steeringIntent; }
+    void SetSteeringIntent(const SteeringIntent& intent) { steeringIntent = intent; }
     void OnRecordHit(const Music::HitObject* hitObject, Music::HitResult result) override;
     void HitCheckpoint() override;
     // A target's lose trigger: the crash (ignored while pausing, after the end, while
@@ -305,6 +313,7 @@ protected:
     std::string prevActiveCamera;
     engine::Vec2 lastScreenPos;
     float lastX = 0;
+    SteeringIntent steeringIntent;
 
     // The runs still to lay: the beatmap's, less those refused, consumed by SpawnTrack().
     std::vector<Music::TrackData> tracks;
