@@ -69,11 +69,11 @@ void DriveLevel::BeginLevel(bool isRefresh) {
     curSectionIndex = 0;
     startZ = GetCurrentDistance() - UNSPAWN_DISTANCE;
 
-    const float h = introTrackCount > 0 ? *GetTrackLength(introTrackName) : 0.0f;
-    endTrackPosition = Vec3(0, 0, -h * static_cast<float>(introTrackCount));
+    const float h = introPieceCount > 0 ? *GetTrackLength(introTrackName) : 0.0f;
+    endTrackPosition = Vec3(0, 0, -h * static_cast<float>(introPieceCount));
     endTrackRotation = Quat::Identity();
-    endTrackDistance = -h * static_cast<float>(introTrackCount);
-    for (int i = 0; i < introTrackCount; ++i) SpawnTrack(introTrackName);
+    endTrackDistance = -h * static_cast<float>(introPieceCount);
+    for (int i = 0; i < introPieceCount; ++i) SpawnTrack(introTrackName);
 
     SpawnCar();
     Car* c = car.Get();
@@ -135,6 +135,7 @@ bool DriveLevel::ValidateLevel() {
         return true;
     };
     if (introTrackCount > 0 && !checkLength(introTrackName, "the intro piece")) return false;
+    if (!CountIntroPieces()) return false;
 
     tracks.clear();
     for (const Music::TrackData& run : map.tracks) {
@@ -204,12 +205,30 @@ std::map<std::string, int> DriveLevel::SimulatePoolCounts(const std::string& int
     return maxCounts;
 }
 
+bool DriveLevel::CountIntroPieces() {
+    introPieceCount = introTrackCount;
+    if (introTrackCount <= 0) return true;  // the scene lays no intro
+    // The car starts where the song clock starts; a pause before the song restarts the clock
+    // 1 s before 0, which lies further back when the lead-in is below 0. A hundredth of a unit
+    // more keeps rounding from leaving the car on the road's very first edge.
+    const double leadIn = map.leadInTime / 1000.0;
+    const double behind = -GetCurrentDistance() + std::max(0.0, -leadIn) * runSpeed + 0.01;
+    const double needed = std::ceil(behind / *GetTrackLength(introTrackName));
+    if (!(needed <= MAX_INTRO_PIECE_COUNT)) {
+        FailBegin("the lead-in needs more than " + std::to_string(MAX_INTRO_PIECE_COUNT) +
+                  " intro pieces of \"" + introTrackName + "\"");
+        return false;
+    }
+    introPieceCount = std::max(introTrackCount, static_cast<int>(needed));
+    return true;
+}
+
 void DriveLevel::CreatePools() {
     std::map<std::string, float> lengths;
     for (const Music::TrackData& run : tracks) lengths[run.Name] = *GetTrackLength(run.Name);
-    const float h = introTrackCount > 0 ? *GetTrackLength(introTrackName) : 0.0f;
+    const float h = introPieceCount > 0 ? *GetTrackLength(introTrackName) : 0.0f;
     const std::map<std::string, int> counts =
-        SimulatePoolCounts(introTrackName, introTrackCount, h, tracks, lengths);
+        SimulatePoolCounts(introTrackName, introPieceCount, h, tracks, lengths);
 
     engine::Transform* parent = trackRoot ? &trackRoot->transform() : &transform();
     for (const auto& [trackName, count] : counts) {
