@@ -171,7 +171,7 @@ public:
     // to the song list.
     bool HasBeginFailed() const { return driveBeginFailed; }
 
-    // ---------------------------------------------------------------- the road
+    // ---------------------------------------------------------------- the road (DriveLevelRoad.cpp)
 
     // "Tracks/" [+ envName + "/"] + name.
     std::shared_ptr<engine::Template> GetTrackTemplate(const std::string& name);
