@@ -19,7 +19,7 @@
 #include "engine/store/Preferences.h"
 #include "flow/CatalogueFixture.h"
 #include "flow/GameApplication.h"
-#include "shell/orvane/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 namespace apptest {
 

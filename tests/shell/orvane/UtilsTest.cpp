@@ -15,8 +15,8 @@
 #include "engine/data/NrbfWriter.h"
 #include "engine/store/Folders.h"
 #include "shell/orvane/JsonHelper.h"
-#include "shell/orvane/LoopbackServer.h"
 #include "shell/orvane/Utils.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
