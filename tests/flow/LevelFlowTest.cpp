@@ -3,11 +3,10 @@
 // variables and the loaded song, a loss that reloads the level, and the way back to the
 // playlist; also levels that cannot load, and a solo song outside the campaign list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,30 +14,29 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/store/Folders.h"
-#include "engine/store/Preferences.h"
+#include "flow/Catalogue.h"
+#include "flow/Game.h"
+#include "flow/GameApplication.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "gameplay/drive/play/SteeringBot.h"
-#include "shell/FramesUntil.h"
-#include "flow/Catalogue.h"
-#include "flow/GameApplication.h"
 #include "shell/binding/Context.h"
-#include "flow/Game.h"
+#include "support/FrameRunner.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
 using DriveGame::DriveLevel;
 
+// A whole song played headless: tens of thousands of frames on a busy machine.
+constexpr double kSongSeconds = 90;
+
 class LevelFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderr(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "level-flow-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::Folders::SetPersistentData(dir);
-        engine::Folders::SetStreamingAssets(std::string(DG_ASSETS_DIR) + "/StreamingAssets");
-        engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
+        data.emplace("level-flow");
+        ASSERT_FALSE(data->path().empty());
+        data->SetStreamingAssets(std::string(DG_ASSETS_DIR) + "/StreamingAssets");
         engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
         engine::Resources::ClearCache();
         engine::PlatformConfig pc;
@@ -74,19 +72,22 @@ protected:
     void TearDown() override {
         platform.reset();
         engine::Resources::ClearCache();
-        engine::Preferences::CloseShared();
-        engine::Folders::SetPersistentData("");
-        engine::Folders::SetStreamingAssets("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
+        data.reset();
         engine::Log::SetStderr(true);
     }
-    // Frames until the condition holds; false after limit frames.
-    bool RunUntil(const std::function<bool()>& done, int limit) {
-        return shelltest::FramesUntil([this] { platform->Tick(); }, done, limit);
+    // Frames until the condition holds, bounded by wall time: scenes and songs load on workers.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done,
+                                        double seconds = testsupport::kWaitSeconds) {
+        return testsupport::RunFramesUntil([this] { platform->Tick(); }, done, seconds);
     }
-    bool RunUntilState(Game::State s, int limit = 600) {
-        return RunUntil([&] { return game->GetState() == s && !game->IsLoadRunning(); }, limit);
+    ::testing::AssertionResult RunUntilState(Game::State s) {
+        return RunUntil([&] { return game->GetState() == s && !game->IsLoadRunning(); });
+    }
+    // Frames until the condition holds, at most `frames`: for what the flow does at once,
+    // with nothing loading meanwhile.
+    bool WithinFrames(int frames, const std::function<bool()>& done) {
+        for (int i = 0; i < frames && !done(); ++i) platform->Tick();
+        return done();
     }
     DriveLevel* Level() const { return dynamic_cast<DriveLevel*>(game->GetLevel()); }
     int ScenesNamed(const std::string& name) const {
@@ -98,7 +99,8 @@ protected:
         return platform->world().GetSceneByName(name) != nullptr;
     }
 
-    std::string dir;
+    // Made in SetUp and gone in TearDown, after the platform that writes to it.
+    std::optional<testsupport::TempDataFolder> data;
     std::unique_ptr<engine::Platform> platform;
     Game* game = nullptr;
     GameApplication* app = nullptr;
@@ -124,9 +126,13 @@ TEST_F(LevelFlowTest, ADemoSongIsWonRetriedLostAndLeft) {
     engine::Object::Create("Bot", first->gameObject()->scene())
         ->AddComponent<DriveGame::SteeringBot>()
         ->SetLevel(first);
-    const int songFrames = static_cast<int>((first->GetEndTrackTime() + 60) * 100);
-    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RUN; }, songFrames));
-    EXPECT_EQ(game->GetState(), Game::State::RESULT);
+    // The result comes within the song and a minute of track time; the whole song is many
+    // frames, so the wall-time bound is that of a long wait.
+    const double lastTrackTime = first->GetEndTrackTime() + 60;
+    ASSERT_TRUE(RunUntil(
+        [&] { return game->GetState() != Game::State::RUN || first->GetTrackTime() > lastTrackTime; },
+        kSongSeconds));
+    ASSERT_EQ(game->GetState(), Game::State::RESULT) << "no result by track time " << first->GetTrackTime();
     EXPECT_TRUE(game->HasWon());
 
     // Retry: the same song, its loaded music and chart, the level variables kept.
@@ -144,7 +150,7 @@ TEST_F(LevelFlowTest, ADemoSongIsWonRetriedLostAndLeft) {
 
     // A loss reloads the level.
     game->SetLose();
-    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RESULT; }, 10));
+    ASSERT_TRUE(WithinFrames(10, [&] { return game->GetState() != Game::State::RESULT; }));
     ASSERT_TRUE(RunUntilState(Game::State::RUN));
     EXPECT_EQ(secondRef.Get(), nullptr);
     EXPECT_NE(Level(), nullptr);
@@ -177,7 +183,7 @@ TEST_F(LevelFlowTest, ASoloSongOutsideTheCampaignKeepsItsOwnIdentity) {
     EXPECT_EQ(app->GetLevelName(), "demo_song_2");
     EXPECT_TRUE(SceneLoaded("demo_song_2"));
     game->SetLose();
-    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RESULT; }, 10));
+    ASSERT_TRUE(WithinFrames(10, [&] { return game->GetState() != Game::State::RESULT; }));
     ASSERT_TRUE(RunUntilState(Game::State::RUN));
     EXPECT_TRUE(SceneLoaded("demo_song_2"));
     EXPECT_FALSE(SceneLoaded("demo_song_1"));
