@@ -8,7 +8,10 @@
 #include "flow/CatalogueReader.h"
 #include "flow/ProgressFile.h"
 #include "flow/Game.h"
+#include "shell/binding/Context.h"
 #include "shell/orvane/OfflineData.h"
+
+#include <limits>
 
 namespace {
 
@@ -208,6 +211,43 @@ TEST_F(GameApplicationTest, FilterDropsUnknownAndVipSongs) {
     EXPECT_EQ(app->GetHatData(2)->name, "Crown");
     EXPECT_EQ(app->GetCoinPackData("small")->coinGain, 100);
     EXPECT_EQ(app->GetGameParams().checkpointCoin, 5);
+}
+
+// The interface reads the coin rules and the balance from the "game" node.
+TEST_F(GameApplicationTest, TheGameNodeCarriesTheCoinRulesAndTheBalance) {
+    app->Init();
+    app->SetCatalogue(BaseCatalogue());
+    auto read = [](const char* key) {
+        const int* v = Context::Root->GetData(std::string("game.") + key).AsInt();
+        return v ? *v : -12345;
+    };
+    EXPECT_EQ(read("levelCoin"), 50);
+    EXPECT_EQ(read("checkpointCoin"), 5);
+    EXPECT_EQ(read("levelVideoCoinMultiplier"), 3);
+    EXPECT_EQ(read("coinVideoReward"), 100);
+    EXPECT_EQ(read("coin"), 0);
+    app->AddCoin(70, false);
+    EXPECT_EQ(read("coin"), 70);
+}
+
+TEST_F(GameApplicationTest, CoinSumsSaturateInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int start, add, expected;
+    } cases[] = {
+        {10, 5, 15},
+        {10, -30, 0},             // never below nothing
+        {kMax - 1, 10, kMax},     // a reward past the top stops there
+        {kMax, kMax, kMax},
+        {5, std::numeric_limits<int>::min(), 0},
+    };
+    for (const Case& c : cases) {
+        app->AddCoin(-app->GetCoinAmount() - 1, false);
+        ASSERT_EQ(app->GetCoinAmount(), 0);
+        app->AddCoin(c.start, false);
+        app->AddCoin(c.add, false);
+        EXPECT_EQ(app->GetCoinAmount(), c.expected) << c.start << " + " << c.add;
+    }
 }
 
 TEST_F(GameApplicationTest, GarageSaveJsonKeepsItsKeyOrder) {
