@@ -269,14 +269,26 @@ void GameApplication::LoadData() {
     campaign.SavedLevelHashes() = std::move(contents.levels);
     if (contents.version == 3)
         savedItemHashes = contents.items ? std::move(*contents.items) : std::set<LevelHash>();
-    if (contents.version && *contents.version < DATA_VERSION) SaveData();
+    if (!contents.version || *contents.version >= DATA_VERSION) return;
+    if (HasPendingItems()) {
+        // The owned items live only in this file until the player's record takes them.
+        Orvane::Logger::Important("game.bin (version " + std::to_string(*contents.version) + ") holds " +
+                            std::to_string(savedItemHashes->size()) +
+                            " owned items not stored elsewhere yet; it keeps its version until they are");
+        return;
+    }
+    SaveData();
 }
+
+bool GameApplication::HasPendingItems() const { return savedItemHashes && !savedItemHashes->empty(); }
 
 bool GameApplication::SaveData() {
     size_t dropped = 0;
-    std::vector<uint8_t> bytes = ProgressFile::Write(campaign.SavedLevelHashes(), &dropped);
+    std::vector<uint8_t> bytes =
+        HasPendingItems() ? ProgressFile::WriteWithItems(campaign.SavedLevelHashes(), *savedItemHashes, &dropped)
+                          : ProgressFile::Write(campaign.SavedLevelHashes(), &dropped);
     if (dropped)
-        Orvane::Logger::Error(std::to_string(dropped) + " completed levels do not fit the progress file",
+        Orvane::Logger::Error(std::to_string(dropped) + " records do not fit the progress file",
                               EXCEPTION_TAG);
     std::string why;
     if (engine::AtomicFile::Write(GetPersistentPath(SAVED_FILE_NAME), std::span<const uint8_t>(bytes), &why))

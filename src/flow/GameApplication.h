@@ -159,10 +159,14 @@ public:
     // ---------------------------------------------------------------- progress and campaign
 
     static std::optional<LevelHash> GetHash(std::string_view name) { return Campaign::GetHash(name); }
-    // Reads "game.bin"; a file older than version 4 is written again at once.
+    // Reads "game.bin"; a file older than version 4 is written again at once, unless it
+    // holds owned items (see below).
     void LoadData();
     // Writes "game.bin" atomically; false (logged) when that failed and the old file stays.
+    // While owned items of an old file are pending it keeps writing the version-3 layout
+    // with them, so that completing a level does not lose them.
     bool SaveData();
+    bool HasPendingItems() const;
     // Owned-item hashes of a version-3 file, until the inventory takes them.
     std::optional<std::set<LevelHash>>& GetSavedItemHashes() { return savedItemHashes; }
     const std::set<LevelHash>& GetSavedLevelHashes() const { return campaign.SavedLevelHashes(); }

@@ -54,14 +54,45 @@ Catalogue BaseCatalogue() {
 using GameApplicationTest = AppRig;
 
 TEST_F(GameApplicationTest, AnOldProgressFileIsReadAndWrittenAgainAsVersion4) {
+    for (uint16_t version : {0, 1, 2}) {
+        Le old;
+        old.Put<uint16_t>(version);
+        if (version > 0) old.Put<uint16_t>(2).Hash("A").Hash("B");
+        WriteBytes(DataFile("game.bin"), old.b);
+        app->LoadData();
+        const auto levels = version > 0 ? Hashes({"A", "B"}) : std::set<LevelHash>();
+        EXPECT_EQ(app->GetSavedLevelHashes(), levels) << version;
+        EXPECT_EQ(ReadBytes(DataFile("game.bin")), ProgressFile::Write(levels)) << version;
+    }
+    // A version-3 file without items has nothing only it holds.
     Le v3;
-    v3.Put<uint16_t>(3).Put<uint16_t>(2).Hash("A").Hash("B").Put<int32_t>(0).Put<uint16_t>(1).Hash("Buggy");
+    v3.Put<uint16_t>(3).Put<uint16_t>(1).Hash("A").Put<int32_t>(0).Put<uint16_t>(0);
     WriteBytes(DataFile("game.bin"), v3.b);
+    app->LoadData();
+    EXPECT_EQ(ReadBytes(DataFile("game.bin")), ProgressFile::Write(Hashes({"A"})));
+}
+
+// The owned items of a version-3 file live nowhere else until the player's record takes
+// them: the file keeps its version, and completing a level keeps them too.
+TEST_F(GameApplicationTest, AnOldProgressFileWithOwnedItemsKeepsThem) {
+    Le v3;
+    v3.Put<uint16_t>(3).Put<uint16_t>(2).Hash("A").Hash("B").Put<int32_t>(0).Put<uint16_t>(2).Hash("Buggy").Hash(
+        "Crown");
+    WriteBytes(DataFile("game.bin"), v3.b);
+    engine::LogCapture log;
     app->Init();
     EXPECT_EQ(app->GetSavedLevelHashes(), Hashes({"A", "B"}));
     ASSERT_TRUE(app->GetSavedItemHashes());
-    EXPECT_EQ(*app->GetSavedItemHashes(), Hashes({"Buggy"}));
-    EXPECT_EQ(ReadBytes(DataFile("game.bin")), ProgressFile::Write(Hashes({"A", "B"})));
+    EXPECT_EQ(*app->GetSavedItemHashes(), Hashes({"Buggy", "Crown"}));
+    EXPECT_EQ(ReadBytes(DataFile("game.bin")), v3.b);
+    EXPECT_TRUE(log.Contains("2 owned items"));
+
+    app->GenerateLevelList({"A", "B", "C"});
+    app->SaveLevel("C");
+    app->LoadData();
+    EXPECT_EQ(app->GetSavedLevelHashes(), Hashes({"A", "B", "C"}));
+    ASSERT_TRUE(app->GetSavedItemHashes());
+    EXPECT_EQ(*app->GetSavedItemHashes(), Hashes({"Buggy", "Crown"}));
 }
 
 TEST_F(GameApplicationTest, ADamagedProgressFileKeepsWhatCouldBeRead) {
