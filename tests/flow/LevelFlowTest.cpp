@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -182,6 +183,44 @@ TEST_F(LevelFlowTest, ASoloSongOutsideTheCampaignKeepsItsOwnIdentity) {
     EXPECT_TRUE(SceneLoaded("demo_song_2"));
     EXPECT_FALSE(SceneLoaded("demo_song_1"));
     EXPECT_EQ(app->GetLevelName(), "demo_song_2");
+}
+
+// Requests made while a load or the way back runs, at different stages of it (the frame
+// counts only choose the stage): a load asked for meanwhile is ignored, never more than one
+// level scene is loaded, and after a way back none is.
+TEST_F(LevelFlowTest, RequestsDuringALoadLeaveAtMostOneLevelSceneAndNoneAfterABack) {
+    app->GenerateLevelList({"demo_song_1", "demo_song_2"});
+    auto levelScenes = [&] { return ScenesNamed("demo_song_1") + ScenesNamed("demo_song_2"); };
+    int most = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform->Tick();
+            most = std::max(most, levelScenes());
+        }
+    };
+    for (int stage : {0, 1, 2, 3, 5, 8, 13, 21, 34}) {
+        most = 0;
+        {
+            engine::LogCapture log;
+            ASSERT_TRUE(game->BeginLevel(nullptr));
+            frames(stage);
+            game->BeginLevel("demo_song_2", nullptr);
+            EXPECT_TRUE(game->GetState() == Game::State::RUN || log.Contains("is ignored")) << stage;
+            frames(stage);
+            game->ResetLevel(true);
+            frames(stage);
+            game->BackToPlaylist(nullptr);
+            ASSERT_TRUE(RunUntilState(Game::State::SELECT_LEVEL)) << stage;
+            frames(3);
+        }
+        EXPECT_LE(most, 1) << stage;
+        EXPECT_EQ(levelScenes(), 0) << stage;
+        EXPECT_EQ(game->GetLevel(), nullptr) << stage;
+    }
+    // And once the way back has ended, a new request loads again.
+    ASSERT_TRUE(game->BeginLevel(nullptr));
+    ASSERT_TRUE(RunUntilState(Game::State::RUN));
+    EXPECT_EQ(levelScenes(), 1);
 }
 
 }  // namespace
