@@ -392,8 +392,10 @@ tap "Shop/Buy Button". An argument is a word or a "quoted text" (\" \\ \n \t); t
 a line (tap-text, type, expect-text, expect-bind) is the rest of the line, or one quoted text.
 A # starts a comment at the start of a line or after a space, outside quotes.
 
-Time: in a window every time-out and wait is real time; headless it is game time, the manual
-clock's 1/60 s a frame, which runs on while the game is paused.)";
+Time: in a window every time-out and wait is real time. Headless it is game time, the manual
+clock's 1/60 s a frame, which runs on while the game is paused; a headless time-out also waits
+as many real seconds before it fails, since the game's background work (files, song decoding)
+runs on real time while headless frames race ahead.)";
 }
 
 }  // namespace GameScript

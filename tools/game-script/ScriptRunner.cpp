@@ -50,9 +50,24 @@ const ScriptStep* ScriptRunner::current() const {
 
 double ScriptRunner::Now() { return engine::Time::realtimeSinceStartup(); }
 
+ScriptRunner::Deadline ScriptRunner::After(double seconds) const {
+    Deadline d;
+    d.end = Now() + seconds;
+    // In a window the script's time is real time already.
+    if (device_ && !device_->windowed())
+        d.realEnd = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(seconds));
+    return d;
+}
+
+bool ScriptRunner::Deadline::Passed() const {
+    return Now() >= end && (!realEnd || std::chrono::steady_clock::now() >= *realEnd);
+}
+
 std::string ScriptRunner::Seconds(double s) const {
-    return engine::Numbers::Format(s) + " s of " + (device_ && device_->windowed() ? "real" : "game") +
-           " time";
+    return engine::Numbers::Format(s) + " s of " +
+           (device_ && device_->windowed() ? "real time" : "game time (and as long in real time)");
 }
 
 engine::Routine ScriptRunner::Run() {
@@ -64,6 +79,7 @@ engine::Routine ScriptRunner::Run() {
     for (current_ = 0; current_ < steps_.size(); current_++) {
         const ScriptStep& s = steps_[current_];
         std::string failure;
+        const double began = Now();
         co_await RunStep(s, failure);
         if (!failure.empty()) {
             result_.line = s.line;
@@ -73,7 +89,8 @@ engine::Routine ScriptRunner::Run() {
             co_return;
         }
         result_.stepsPassed++;
-        std::printf("game-script: line %d ok: %s\n", s.line, s.source.c_str());
+        std::printf("game-script: line %d ok (%s s): %s\n", s.line,
+                    engine::Numbers::FormatFixed(Now() - began, 2).c_str(), s.source.c_str());
         std::fflush(stdout);
         if (s.kind == Kind::Quit) break;
     }
@@ -147,9 +164,9 @@ engine::Routine ScriptRunner::Wait(double seconds) {
 }
 
 engine::Routine ScriptRunner::WaitView(const ScriptStep& s, std::string& failure) {
-    const double end = Now() + s.seconds;
+    const Deadline end = After(s.seconds);
     while (!ScriptTargets::TopViewNamed(s.name)) {
-        if (Now() >= end) {
+        if (end.Passed()) {
             failure = "no view " + Quote(s.name) + " on top of its layer after " + Seconds(s.seconds) +
                       " (on top: " + ScriptTargets::TopViewNames() + ")";
             co_return;
@@ -159,11 +176,11 @@ engine::Routine ScriptRunner::WaitView(const ScriptStep& s, std::string& failure
 }
 
 engine::Routine ScriptRunner::WaitState(const ScriptStep& s, std::string& failure) {
-    const double end = Now() + s.seconds;
+    const Deadline end = After(s.seconds);
     for (;;) {
         Game* game = Game::Instance();
         if (game && static_cast<int>(game->GetState()) == s.state) co_return;
-        if (Now() >= end) {
+        if (end.Passed()) {
             failure = game ? "the state is " + ScriptParser::StateName(static_cast<int>(game->GetState())) +
                                  ", not " + s.name + ", after " + Seconds(s.seconds)
                            : "there is no flow controller (Game) after " + Seconds(s.seconds);
@@ -219,12 +236,12 @@ bool ScriptRunner::Tappable(const ScriptStep& s, engine::Vec2& point, std::strin
 }
 
 engine::Routine ScriptRunner::Tap(const ScriptStep& s, std::string& failure) {
-    const double end = Now() + kTapWait;
+    const Deadline end = After(tapWait);
     engine::Vec2 p;
     std::string why;
     while (!Tappable(s, p, why)) {
-        if (Now() >= end) {
-            failure = why + " (for " + Seconds(kTapWait) + ")";
+        if (end.Passed()) {
+            failure = why + " (for " + Seconds(tapWait) + ")";
             co_return;
         }
         why.clear();

@@ -5,16 +5,21 @@
 // the screen (ScriptTargets.h), so a tap on a button that nothing hears fails the step that
 // checks its effect, and a tap on a covered one fails at the tap.
 //
-// A tap first waits (kTapWait) until its target is there, active, on the screen and not
+// A tap first waits (tapWait) until its target is there, active, on the screen and not
 // covered, and an event system is active; then it presses in one frame, releases in the next
 // and waits for the click to be heard and what it started to begin. A wait-* step checks
 // once a frame until it holds or its time-out passes; an expect-* step checks once, at once.
 // Time is Time::realtimeSinceStartup(): real seconds in a window, the manual clock's game
-// seconds headless (1/60 s a frame, running on while the game is paused).
+// seconds headless (1/60 s a frame, running on while the game is paused). Headless, a
+// time-out also waits for as many real seconds before it fails: the game's background work
+// (reading files, decoding a song) runs on real time while headless frames race ahead, and a
+// loaded machine must not fail a script. A wait step is game time alone.
 //
 // The first step that does not hold ends the script as failed; the last step, or quit, ends
 // it as passed. Either way the world is asked to quit (unless quitWhenDone is off).
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +41,9 @@ class ScriptRunner : public engine::Component {
     DG_COMPONENT("GameScriptRunner")
 public:
     // How long a tap waits for its target to be tappable (through a view's transition or a
-    // fade), in the script's time.
+    // fade), as a time-out.
     static constexpr double kTapWait = 5;
+    double tapWait = kTapWait;
 
     struct Result {
         enum class Status { Running, Passed, Failed };
@@ -79,7 +85,15 @@ private:
     static void ExpectPaused(const ScriptStep& s, std::string& failure);
     void Finish(Result::Status status);
 
+    // The end of a time-out: the script's time has reached end and, headless, as many real
+    // seconds have passed too.
+    struct Deadline {
+        double end = 0;
+        std::optional<std::chrono::steady_clock::time_point> realEnd;
+        bool Passed() const;
+    };
     static double Now();
+    Deadline After(double seconds) const;
     std::string Seconds(double s) const;
 
     std::vector<ScriptStep> steps_;

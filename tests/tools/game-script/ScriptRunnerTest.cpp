@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -148,15 +149,18 @@ protected:
         engine::Log::SetStderr(true);
     }
 
-    // Runs the script to its end (at most a minute of game time).
+    // Runs the script to its end (at most 30 s of real time).
     ScriptRunner::Result Run(const std::string& text) {
         Script script = ScriptParser::Parse(text);
         EXPECT_TRUE(script.ok()) << (script.ok() ? "" : script.errors[0].message);
         auto* runner = engine::Object::Create("Runner")->AddComponent<ScriptRunner>();
         runner->quitWhenDone = false;
+        runner->tapWait = 0.2;  // headless, a time-out waits as long in real time too
         runner->Setup(script.steps, device, dir + "/shots");
         engine::Ref<ScriptRunner> ref(runner);
-        for (int i = 0; i < 3600 && ref && ref->result().status == Status::Running; i++) platform->Tick();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ref && ref->result().status == Status::Running && std::chrono::steady_clock::now() < limit)
+            platform->Tick();
         EXPECT_TRUE(ref) << "the runner is gone";
         ScriptRunner::Result r = ref ? ref->result() : ScriptRunner::Result{};
         EXPECT_NE(r.status, Status::Running) << "the script did not end";
@@ -257,7 +261,7 @@ TEST_F(ScriptRunnerTest, StateAndPauseChecksReadTheFlowController) {
     ExpectFail("expect-paused no\n", 1, "there is no flow controller");
     Game* game = engine::Object::Create("Game")->AddComponent<Game>();
     ExpectPass("wait-state IDLE 1\nexpect-paused no\n");
-    ExpectFail("wait 0.1\nwait-state RUN 0.5\n", 2, "the state is IDLE, not RUN, after 0.5 s of game time");
+    ExpectFail("wait 0.1\nwait-state RUN 0.2\n", 2, "the state is IDLE, not RUN, after 0.2 s of game time");
     game->PauseGame();
     ExpectPass("expect-paused yes\nwait 1   # game time runs on while paused\nexpect-paused yes\n");
     ExpectFail("expect-paused no\n", 1, "paused: the pause count is 1 and the time scale 0");
@@ -270,10 +274,15 @@ TEST_F(ScriptRunnerTest, MinimiseAndRestoreAreTheApplicationPauseAndFocus) {
     EXPECT_EQ(AppEventRecorder::log, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
 
-TEST_F(ScriptRunnerTest, WaitsTimeOutInGameTimeHeadless) {
+TEST_F(ScriptRunnerTest, HeadlessTimeOutsTakeGameTimeAndAsLongInRealTime) {
+    const double game = engine::Time::realtimeSinceStartup();
+    const auto real = std::chrono::steady_clock::now();
+    ExpectFail("wait-view Shop 0.5\n", 1, "no view 'Shop' on top of its layer after 0.5 s of game time");
+    EXPECT_GE(engine::Time::realtimeSinceStartup() - game, 0.5);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - real).count(), 0.5);
+    // A plain wait is game time alone.
     const double before = engine::Time::realtimeSinceStartup();
-    ExpectFail("wait-view Shop 2\n", 1,
-               "no view 'Shop' on top of its layer after 2 s of game time (on top: Menu)");
+    ExpectPass("wait 2\n");
     EXPECT_NEAR(engine::Time::realtimeSinceStartup() - before, 2, 0.1);
 }
 
@@ -291,7 +300,8 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptAndTheWorld) {
     EXPECT_TRUE(platform->world().quitRequested());
 }
 
-// The smoke script on the whole game, headless, from its start as drivegame starts it.
+// The smoke script on the whole game, headless, from its start as drivegame starts it: the
+// flow controller's own event system takes the tap on the HUD's pause button.
 TEST(GameScriptOnTheGame, TheSmokeScriptPasses) {
     engine::Log::SetStderr(false);
     std::string tmpl = (std::filesystem::temp_directory_path() / "game-script-game-XXXXXX").string();
@@ -302,11 +312,6 @@ TEST(GameScriptOnTheGame, TheSmokeScriptPasses) {
         o.dataDir = tmpl;
         GameStart start(o);
         ASSERT_TRUE(start.Boot());
-        // The scenes of this branch may have no EventSystem of their own: bring one, so that
-        // this checks the runner whatever the flow controller does.
-        if (!engine::World::Get()->FindObjectOfType<engine::EventSystem>())
-            engine::Object::Create("EventSystem", start.world().persistentScene())
-                ->AddComponent<engine::EventSystem>();
         std::ifstream in(DG_SCRIPTS_DIR "/smoke.script");
         std::stringstream text;
         text << in.rdbuf();
@@ -317,7 +322,10 @@ TEST(GameScriptOnTheGame, TheSmokeScriptPasses) {
             engine::Object::Create("Runner", start.world().persistentScene())->AddComponent<ScriptRunner>();
         runner->Setup(script.steps, device, "");
         engine::Ref<ScriptRunner> ref(runner);
-        start.platform().Run(60 * 120);
+        // The runner quits the world at the script's end; its own time-outs bound the run.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (!start.world().quitRequested() && std::chrono::steady_clock::now() < limit)
+            start.platform().Tick();
         ASSERT_TRUE(ref);
         const ScriptRunner::Result& r = ref->result();
         EXPECT_EQ(r.status, Status::Passed) << "line " << r.line << ": " << r.source << "\n  " << r.reason;
