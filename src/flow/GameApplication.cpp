@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "engine/store/AtomicFile.h"
 #include "engine/store/Folders.h"
@@ -63,8 +64,10 @@ void GameApplication::Update() {
 }
 
 void GameApplication::Init() {
-    // Numbers are never read or written through the C locale in this game, and the frame
-    // rate is the platform's: the culture and frame-rate steps have nothing to set.
+    // Numbers are never read or written through the C locale in this game: the culture
+    // step has nothing to set. Per-frame damping (springs, camera shake) assumes 60 frames
+    // a second.
+    engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     LoadVideoSettings();
     LoadLocalSongBundleManifest();
     LoadData();

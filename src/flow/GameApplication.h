@@ -57,6 +57,7 @@ public:
     using LevelHash = ::LevelHash;
 
     static constexpr int GAME_DATA_VERSION = 6;
+    static constexpr int TARGET_FRAME_RATE = 60;
     static constexpr int DATA_VERSION = 4;
     static constexpr const char* SAVED_FILE_NAME = "game.bin";
     static constexpr const char* BUNDLE_MANIFEST_NAME = "bundle_manifest";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "services/analytics/TrackingManager.h"
 #include "flow/AppRig.h"
 #include "flow/CatalogueReader.h"
@@ -242,6 +243,12 @@ TEST_F(GameApplicationTest, FilterDropsUnknownAndVipSongs) {
     EXPECT_EQ(app->GetHatData(2)->name, "Crown");
     EXPECT_EQ(app->GetCoinPackData("small")->coinGain, 100);
     EXPECT_EQ(app->GetGameParams().checkpointCoin, 5);
+}
+
+TEST_F(GameApplicationTest, InitSetsTheSixtyFrameTarget) {
+    engine::Time::SetTargetFrameRate(0);
+    app->Init();
+    EXPECT_EQ(engine::Time::targetFrameRate(), 60);
 }
 
 // The interface reads the coin rules and the balance from the "game" node.
