@@ -29,6 +29,6 @@ bool GameStart::Boot() {
     engine::Scene* game = w.LoadScene("Game");
     if (!game) return false;
     if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) w.Instantiate(*ui);
-    engine::Object::Create("QuickStart", game)->AddComponent<QuickStart>();
+    quickStart_ = engine::Ref<QuickStart>(engine::Object::Create("QuickStart", game)->AddComponent<QuickStart>());
     return true;
 }

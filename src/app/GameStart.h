@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/QuickStart.h"
+#include "engine/core/Handle.h"
 #include "engine/platform/Platform.h"
 
 struct GameStartOptions {
@@ -30,10 +32,13 @@ public:
     bool Boot();
 
     engine::Platform& platform() { return *platform_; }
+    // The component that plays the first song; null when a named scene was loaded instead.
+    QuickStart* quickStart() const { return quickStart_.Get(); }
     engine::World& world() { return platform_->world(); }
     const GameStartOptions& options() const { return options_; }
 
 private:
     GameStartOptions options_;
     std::unique_ptr<engine::Platform> platform_;
+    engine::Ref<QuickStart> quickStart_;
 };

@@ -12,11 +12,17 @@ DG_REGISTER_COMPONENT(QuickStart)
 
 void QuickStart::Start() { StartRoutine(Run()); }
 
+void QuickStart::Fail(const std::string& why) {
+    outcome = Outcome::Failed;
+    failure = why;
+    engine::Log::Error("[drivegame] " + why);
+}
+
 engine::Routine QuickStart::Run() {
     GameApplication* app = GameApplication::Instance();
     Game* game = Game::Instance();
     if (!app || !game) {
-        engine::Log::Error("[drivegame] the Game scene lacks its flow controller or application object");
+        Fail("the Game scene lacks its flow controller or application object");
         co_return;
     }
     app->Init();
@@ -24,19 +30,21 @@ engine::Routine QuickStart::Run() {
     std::vector<std::string> songs;
     for (const auto& s : app->GetSongList()) songs.push_back(s->name);
     if (songs.empty()) {
-        engine::Log::Error("[drivegame] the catalogue lists no song");
+        Fail("the catalogue lists no song");
         co_return;
     }
     app->GenerateLevelList(songs);
     if (!game->BeginLevel(nullptr)) {
-        engine::Log::Error("[drivegame] the first song cannot be started");
+        Fail("the first song cannot be started");
         co_return;
     }
     co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};
     // As the start-up sequence will: the overlay the load faded in goes once the level runs.
     if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
-    if (game->GetState() == Game::State::RUN)
+    if (game->GetState() == Game::State::RUN) {
+        outcome = Outcome::Playing;
         engine::Log::Info("[drivegame] playing " + songs.front());
-    else
-        engine::Log::Error("[drivegame] the first song did not start");
+    } else {
+        Fail("the first song did not start");
+    }
 }

@@ -27,7 +27,7 @@ void Usage() {
     std::puts(
         "usage: drivegame [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
         "  --headless      no window and no sound device (null renderer, virtual audio, manual clock)\n"
-        "  --frames N      stop after N frames\n"
+        "  --frames N      stop after N frames; exit 1 if the first song had not started by then\n"
         "  --data-dir DIR  folder for saved progress and settings\n"
         "  --scene NAME    load assets/Scenes/NAME.json\n"
         "  --screenshot F  save the last frame as a PNG (with --frames)");
@@ -92,6 +92,14 @@ int main(int argc, char** argv) {
     platform.Run(opt.frames);
     if (!opt.screenshot.empty() && !shotSaved) {
         engine::Log::Error("[drivegame] could not save the screenshot " + opt.screenshot);
+        return 1;
+    }
+    // A run of set length says whether the game got where it was meant to, so a smoke run
+    // can fail.
+    if (QuickStart* q = start.quickStart(); q && opt.frames > 0 && q->GetOutcome() != QuickStart::Outcome::Playing) {
+        if (q->GetOutcome() == QuickStart::Outcome::Pending)
+            engine::Log::Error("[drivegame] the first song had not started after " + std::to_string(opt.frames) +
+                               " frames");
         return 1;
     }
     return 0;
