@@ -14,7 +14,7 @@
 #include "flow/PlaySession.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "support/FrameRunner.h"
-#include "support/TempDataFolder.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -23,24 +23,12 @@ using DriveGame::PlaySession;
 // A whole song played headless: tens of thousands of frames on a busy machine.
 constexpr double kSongSeconds = 90;
 
-class DriveHeadlessTest : public ::testing::Test {
+class DriveHeadlessTest : public testsupport::HeadlessGameTest {
 protected:
+    DriveHeadlessTest() : HeadlessGameTest("drive-headless") {}
     void SetUp() override {
-        engine::Log::SetStderr(false);
-        data.emplace("drive-headless");
-        ASSERT_FALSE(data->path().empty());
+        HeadlessGameTest::SetUp();
         data->SetStreamingAssets("");
-        engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
-        engine::Resources::ClearCache();
-        engine::PlatformConfig pc;
-        pc.headless = true;
-        platform = std::make_unique<engine::Platform>(pc);
-    }
-    void TearDown() override {
-        platform.reset();
-        engine::Resources::ClearCache();
-        data.reset();
-        engine::Log::SetStderr(true);
     }
     // Frames until the level declares its result, which must come within the song and a
     // minute of track time.
@@ -61,9 +49,6 @@ protected:
         return path;
     }
 
-    // Made in SetUp and gone in TearDown, after the platform that writes to it.
-    std::optional<testsupport::TempDataFolder> data;
-    std::unique_ptr<engine::Platform> platform;
     PlaySession::Tick tick = [this] { platform->Tick(); };
 };
 

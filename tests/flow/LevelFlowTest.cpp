@@ -22,7 +22,7 @@
 #include "gameplay/drive/play/SteeringBot.h"
 #include "shell/binding/Context.h"
 #include "support/FrameRunner.h"
-#include "support/TempDataFolder.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -31,58 +31,15 @@ using DriveGame::DriveLevel;
 // A whole song played headless: tens of thousands of frames on a busy machine.
 constexpr double kSongSeconds = 90;
 
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public testsupport::HeadlessGameTest {
 protected:
+    LevelFlowTest() : HeadlessGameTest("level-flow") {}
     void SetUp() override {
-        engine::Log::SetStderr(false);
-        data.emplace("level-flow");
-        ASSERT_FALSE(data->path().empty());
-        data->SetStreamingAssets(std::string(DG_ASSETS_DIR) + "/StreamingAssets");
-        engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
-        engine::Resources::ClearCache();
-        engine::PlatformConfig pc;
-        pc.headless = true;
-        platform = std::make_unique<engine::Platform>(pc);
-        Context::Init();
-        engine::World& w = platform->world();
-        game = engine::Object::Create("Game", w.persistentScene())->AddComponent<Game>();
-        app = GameApplication::Create();
-        Catalogue c;
-        std::string error;
-        auto song = [&](const std::string& name, const std::string& scene) {
-            SongData s;
-            s.id = static_cast<int>(c.songs.List().size()) + 1;
-            s.name = name;
-            s.sceneName = scene;
-            s.dataPath = {DataLocation::LOCAL_STREAMING, "Songs/" + name};
-            s.price.type = PriceType::FREE;
-            s.difficulties = {BeatmapDifficulty::EASY, BeatmapDifficulty::NORMAL};
-            ASSERT_TRUE(c.songs.Add(s, &error)) << error;
-        };
-        song("demo_song_1", "demo_song_1");
-        song("demo_song_2", "demo_song_2");
-        song("no_scene", "no_such_scene");
-        song("no_level", "Smoke");
-        CarData car;
-        car.id = 1;
-        car.name = "Coupe";
-        car.isDefault = true;
-        ASSERT_TRUE(c.cars.Add(car, &error)) << error;
-        app->SetCatalogue(std::move(c));
-    }
-    void TearDown() override {
-        platform.reset();
-        engine::Resources::ClearCache();
-        data.reset();
-        engine::Log::SetStderr(true);
-    }
-    // Frames until the condition holds, bounded by wall time: scenes and songs load on workers.
-    ::testing::AssertionResult RunUntil(const std::function<bool()>& done,
-                                        double seconds = testsupport::kWaitSeconds) {
-        return testsupport::RunFramesUntil([this] { platform->Tick(); }, done, seconds);
-    }
-    ::testing::AssertionResult RunUntilState(Game::State s) {
-        return RunUntil([&] { return game->GetState() == s && !game->IsLoadRunning(); });
+        HeadlessGameTest::SetUp();
+        MakeFlow({{"demo_song_1", "demo_song_1"},
+                  {"demo_song_2", "demo_song_2"},
+                  {"no_scene", "no_such_scene"},
+                  {"no_level", "Smoke"}});
     }
     // Frames until the condition holds, at most `frames`: for what the flow does at once,
     // with nothing loading meanwhile.
@@ -99,12 +56,6 @@ protected:
     bool SceneLoaded(const std::string& name) const {
         return platform->world().GetSceneByName(name) != nullptr;
     }
-
-    // Made in SetUp and gone in TearDown, after the platform that writes to it.
-    std::optional<testsupport::TempDataFolder> data;
-    std::unique_ptr<engine::Platform> platform;
-    Game* game = nullptr;
-    GameApplication* app = nullptr;
 };
 
 TEST_F(LevelFlowTest, ADemoSongIsWonRetriedLostAndLeft) {
