@@ -1,6 +1,6 @@
 // The shipped HUD template laid out on the shipped canvas: its number displays draw real
-// glyph pictures in reading order, and its pop-ups stay clear of the road the player has to
-// read on the screens a phone may have.
+// glyph pictures in reading order, its pop-ups stay clear of the road the player has to
+// read, and the video badge sits inside the skip button, on the screens a phone may have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,6 +325,24 @@ TEST_F(HUDLayoutTest, PopUpsStayOnScreenAndOffTheRoadAhead) {
             EXPECT_TRUE(clear) << "rows " << d.bounds.yMin() << " to " << d.bounds.yMax()
                                << " cover the road ahead, rows " << road.bottom * h << " to " << road.top * h;
         }
+    }
+}
+
+TEST_F(HUDLayoutTest, TheVideoBadgeSitsInsideTheSkipButton) {
+    const engine::Object* button = hud->skipButton.Get();
+    const engine::Object* badge = hud->skipVideoIcon.Get();
+    ASSERT_TRUE(button && badge);
+    ASSERT_TRUE(badge->transform().IsChildOf(&button->transform()));
+    for (const Screen& s : kScreens) {
+        UseScreen(s);
+        const Rect b = button->GetComponent<engine::RectTransform>()->WorldRect();
+        const Rect v = badge->GetComponent<engine::RectTransform>()->WorldRect();
+        SCOPED_TRACE(s.what);
+        ASSERT_GT(v.width, 0);
+        EXPECT_GE(v.xMin(), b.xMin());
+        EXPECT_LE(v.xMax(), b.xMax());
+        EXPECT_GE(v.yMin(), b.yMin());
+        EXPECT_LE(v.yMax(), b.yMax());
     }
 }
 
