@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Numbers.h"
 #include "engine/store/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "shell/catalogue/BeatmapDifficultyText.h"
 
 namespace {
@@ -110,6 +112,21 @@ std::optional<engine::IniData> ParseEntry(const engine::ZipArchive& archive, con
         r.Fail(nullptr, data.skippedLines.front(), "the line is neither a comment, a section nor key=value");
         return std::nullopt;
     }
+    // Every text goes on screen or into a file name: broken bytes refuse the archive.
+    auto checkSection = [&](const engine::IniData::Section& s) {
+        EntryReader r(entry, error);
+        if (!engine::Utf8::IsValid(s.name)) return r.Fail(nullptr, s.line, "an item name is not valid UTF-8");
+        for (const auto& e : s.entries)
+            if (!engine::Utf8::IsValid(e.key) || !engine::Utf8::IsValid(e.value))
+                return r.Fail(&s, e.line,
+                              engine::Utf8::IsValid(e.key)
+                                  ? "the value of \"" + e.key + "\" is not valid UTF-8"
+                                  : std::string("a key is not valid UTF-8"));
+        return true;
+    };
+    if (!checkSection(data.global)) return std::nullopt;
+    for (const auto& s : data.sections)
+        if (!checkSection(s)) return std::nullopt;
     return data;
 }
 
@@ -290,6 +307,10 @@ DataPath CatalogueReader::ParseDataPath(const std::string* text) {
 }
 
 std::optional<Catalogue> CatalogueReader::Read(const engine::ZipArchive& archive, std::string* error) {
+    for (size_t i = 0; i < archive.EntryCount(); ++i)
+        if (!archive.EntryNameIsUtf8(i))
+            engine::Log::Warning("[Catalogue] the archive entry " + std::to_string(i) + " (\"" +
+                                 archive.EntryName(i) + "\") has a name that is not UTF-8; it is ignored");
     const engine::IniParser parser = MakeParser();
     Catalogue c;
     // Wheels before cars: a car names its default wheel.

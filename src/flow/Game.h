@@ -190,8 +190,10 @@ public:
     void ShowLevelSelection();
     // The bundle file of a song; empty when it has none.
     std::string GetSongBundlePath(const SongData& song) const;
-    // Whether a level load or the way back to the playlist is running.
-    bool IsLoadRunning() const { return levelLoad.IsRunning(); }
+    // Whether a level load or the way back to the playlist is running. A load asked for
+    // meanwhile is ignored (logged); the way back asked for during a load waits for it,
+    // and the load leaves its scene unplayed.
+    bool IsLoadRunning() const { return levelLoad.IsRunning() || backLoad.IsRunning(); }
     // Called with each level a load brings up, its music and chart in place, just before it
     // starts (also on a reload): tools that play levels outside the menus set their own
     // chart or car here.
@@ -227,6 +229,8 @@ private:
     engine::RoutineHandle musicLoad;
     bool hasPlayed = false;
     engine::RoutineHandle levelLoad;
+    engine::RoutineHandle backLoad;
+    bool backRequested = false;
     // The name the last level was loaded under (a solo level's own, outside the campaign).
     std::string loadedLevelName;
 };

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "engine/store/AtomicFile.h"
 #include "engine/store/Folders.h"
@@ -15,6 +17,7 @@
 #include "flow/CatalogueReader.h"
 #include "flow/ProgressFile.h"
 #include "flow/Game.h"
+#include "shell/binding/Context.h"
 #include "shell/orvane/JsonRecord.h"
 #include "shell/orvane/Logger.h"
 #include "shell/orvane/OfflineData.h"
@@ -61,12 +64,25 @@ void GameApplication::Update() {
 }
 
 void GameApplication::Init() {
-    // Numbers are never read or written through the C locale in this game, and the frame
-    // rate is the platform's: the culture and frame-rate steps have nothing to set.
+    // Numbers are never read or written through the C locale in this game: the culture
+    // step has nothing to set. Per-frame damping (springs, camera shake) assumes 60 frames
+    // a second.
+    engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     LoadVideoSettings();
     LoadLocalSongBundleManifest();
     LoadData();
     InitContext();
+    PublishGameNode();
+}
+
+void GameApplication::PublishGameNode() const {
+    if (!Context::Root) return;
+    const GameParams& p = catalogue.gameParams;
+    Context::Root->SetData("game.levelCoin", ContextObject(p.levelCoin));
+    Context::Root->SetData("game.checkpointCoin", ContextObject(p.checkpointCoin));
+    Context::Root->SetData("game.levelVideoCoinMultiplier", ContextObject(p.levelVideoCoinMultiplier));
+    Context::Root->SetData("game.coinVideoReward", ContextObject(p.coinVideoReward));
+    Context::Root->SetData("game.coin", ContextObject(coinAmount));
 }
 
 // ---------------------------------------------------------------- catalogues
@@ -86,6 +102,7 @@ void GameApplication::SetCatalogue(Catalogue c) {
             changed = UpdateSongBundleMap(Lower(song->name), song->dataPath.path, song->dataHash) || changed;
     if (changed) SaveLocalSongBundleManifest();
     hasGameData = true;
+    PublishGameNode();
 }
 
 bool GameApplication::InitGameData(const std::string& dataPath) {
@@ -255,14 +272,26 @@ void GameApplication::LoadData() {
     campaign.SavedLevelHashes() = std::move(contents.levels);
     if (contents.version == 3)
         savedItemHashes = contents.items ? std::move(*contents.items) : std::set<LevelHash>();
-    if (contents.version && *contents.version < DATA_VERSION) SaveData();
+    if (!contents.version || *contents.version >= DATA_VERSION) return;
+    if (HasPendingItems()) {
+        // The owned items live only in this file until the player's record takes them.
+        Orvane::Logger::Important("game.bin (version " + std::to_string(*contents.version) + ") holds " +
+                            std::to_string(savedItemHashes->size()) +
+                            " owned items not stored elsewhere yet; it keeps its version until they are");
+        return;
+    }
+    SaveData();
 }
+
+bool GameApplication::HasPendingItems() const { return savedItemHashes && !savedItemHashes->empty(); }
 
 bool GameApplication::SaveData() {
     size_t dropped = 0;
-    std::vector<uint8_t> bytes = ProgressFile::Write(campaign.SavedLevelHashes(), &dropped);
+    std::vector<uint8_t> bytes =
+        HasPendingItems() ? ProgressFile::WriteWithItems(campaign.SavedLevelHashes(), *savedItemHashes, &dropped)
+                          : ProgressFile::Write(campaign.SavedLevelHashes(), &dropped);
     if (dropped)
-        Orvane::Logger::Error(std::to_string(dropped) + " completed levels do not fit the progress file",
+        Orvane::Logger::Error(std::to_string(dropped) + " records do not fit the progress file",
                               EXCEPTION_TAG);
     std::string why;
     if (engine::AtomicFile::Write(GetPersistentPath(SAVED_FILE_NAME), std::span<const uint8_t>(bytes), &why))
@@ -356,8 +385,11 @@ engine::Color GameApplication::GetColorFromValue(int value) {
 
 void GameApplication::AddCoin(int value, bool) {
     if (value == 0) return;
-    coinAmount = std::max(coinAmount + value, 0);
+    // Summed wide and held to 0..INT_MAX: a huge reward must not wrap the balance negative.
+    const int64_t sum = static_cast<int64_t>(coinAmount) + value;
+    coinAmount = static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
     if (Game* g = Game::Instance()) g->NotifyCoinChanged();
+    if (Context::Root) Context::Root->SetData("game.coin", ContextObject(coinAmount));
 }
 
 void GameApplication::EnableDebugMode() {

@@ -16,9 +16,8 @@
 //
 // Parts that later work fills in, kept here as the least that the flow controller and
 // the levels need: the coin balance (until the user record exists it is kept in memory
-// only), the debug mode (a flag and the HUD's debug button; no console yet), and the
-// "game" node of the binding tree (nothing is published to it yet). Languages are in
-// Localization.h.
+// only) and the debug mode (a flag and the HUD's debug button; no console yet). Languages
+// are in Localization.h.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -58,6 +57,7 @@ public:
     using LevelHash = ::LevelHash;
 
     static constexpr int GAME_DATA_VERSION = 6;
+    static constexpr int TARGET_FRAME_RATE = 60;
     static constexpr int DATA_VERSION = 4;
     static constexpr const char* SAVED_FILE_NAME = "game.bin";
     static constexpr const char* BUNDLE_MANIFEST_NAME = "bundle_manifest";
@@ -100,6 +100,9 @@ public:
     bool InitGameData(const std::string& dataPath);
     // Takes a catalogue that was read whole: garage saves, car order and bundle entries follow.
     void SetCatalogue(Catalogue catalogue);
+    // The "game" node of the binding tree: the coin rules under their archive keys, and
+    // "coin", the balance.
+    void PublishGameNode() const;
     bool HasGameData() const { return hasGameData; }
     const Catalogue& GetCatalogue() const { return catalogue; }
 
@@ -157,10 +160,14 @@ public:
     // ---------------------------------------------------------------- progress and campaign
 
     static std::optional<LevelHash> GetHash(std::string_view name) { return Campaign::GetHash(name); }
-    // Reads "game.bin"; a file older than version 4 is written again at once.
+    // Reads "game.bin"; a file older than version 4 is written again at once, unless it
+    // holds owned items (see below).
     void LoadData();
     // Writes "game.bin" atomically; false (logged) when that failed and the old file stays.
+    // While owned items of an old file are pending it keeps writing the version-3 layout
+    // with them, so that completing a level does not lose them.
     bool SaveData();
+    bool HasPendingItems() const;
     // Owned-item hashes of a version-3 file, until the inventory takes them.
     std::optional<std::set<LevelHash>>& GetSavedItemHashes() { return savedItemHashes; }
     const std::set<LevelHash>& GetSavedLevelHashes() const { return campaign.SavedLevelHashes(); }

@@ -72,18 +72,39 @@ ProgressFile::Contents ProgressFile::Read(std::span<const uint8_t> bytes) {
     return c;
 }
 
-std::vector<uint8_t> ProgressFile::Write(const std::set<LevelHash>& levels, size_t* dropped) {
-    size_t n = std::min(levels.size(), MAX_RECORDS);
-    if (dropped) *dropped = levels.size() - n;
-    std::vector<uint8_t> out;
-    out.reserve(4 + n * 16);
-    Put<uint16_t>(out, DATA_VERSION);
+namespace {
+
+// A u16 count and up to MAX_RECORDS records; returns how many were left out.
+size_t PutRecords(std::vector<uint8_t>& out, const std::set<LevelHash>& records) {
+    const size_t n = std::min(records.size(), ProgressFile::MAX_RECORDS);
     Put<uint16_t>(out, static_cast<uint16_t>(n));
     size_t i = 0;
-    for (const LevelHash& h : levels) {
+    for (const LevelHash& h : records) {
         if (i++ == n) break;
         Put<uint64_t>(out, h.low);
         Put<uint64_t>(out, h.high);
     }
+    return records.size() - n;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ProgressFile::Write(const std::set<LevelHash>& levels, size_t* dropped) {
+    std::vector<uint8_t> out;
+    out.reserve(4 + std::min(levels.size(), MAX_RECORDS) * 16);
+    Put<uint16_t>(out, DATA_VERSION);
+    const size_t left = PutRecords(out, levels);
+    if (dropped) *dropped = left;
+    return out;
+}
+
+std::vector<uint8_t> ProgressFile::WriteWithItems(const std::set<LevelHash>& levels,
+                                                  const std::set<LevelHash>& items, size_t* dropped) {
+    std::vector<uint8_t> out;
+    Put<uint16_t>(out, ITEMS_VERSION);
+    size_t left = PutRecords(out, levels);
+    Put<int32_t>(out, 0);
+    left += PutRecords(out, items);
+    if (dropped) *dropped = left;
     return out;
 }

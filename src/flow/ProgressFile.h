@@ -20,6 +20,7 @@
 class ProgressFile {
 public:
     static constexpr uint16_t DATA_VERSION = 4;
+    static constexpr uint16_t ITEMS_VERSION = 3;  // the last layout that holds owned items
     static constexpr size_t MAX_RECORDS = 65535;  // the count is 16 bits wide
     // The largest file any version can have: header, two full record lists, the i32.
     static constexpr size_t MAX_BYTES = 4 + MAX_RECORDS * 16 + 4 + 2 + MAX_RECORDS * 16;
@@ -35,4 +36,8 @@ public:
     // The version-4 layout. Beyond MAX_RECORDS, the first MAX_RECORDS are written and
     // *dropped tells how many were left out.
     static std::vector<uint8_t> Write(const std::set<LevelHash>& levels, size_t* dropped = nullptr);
+    // The version-3 layout, for a file whose owned items are not yet stored anywhere else:
+    // writing version 4 would lose them.
+    static std::vector<uint8_t> WriteWithItems(const std::set<LevelHash>& levels, const std::set<LevelHash>& items,
+                                               size_t* dropped = nullptr);
 };

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Utf8.h"
+
 namespace cataloguetest {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -78,7 +80,9 @@ inline std::vector<std::uint8_t> Zip(const Entries& entries) {
     EXPECT_NE(z, nullptr);
     for (const auto& [name, text] : entries) {
         zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
-        EXPECT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8), 0) << zip_strerror(z);
+        // A name that is not UTF-8 goes in as its bytes, as an old archiver would write it.
+        const zip_flags_t enc = engine::Utf8::IsValid(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW;
+        EXPECT_GE(zip_file_add(z, name.c_str(), src, enc), 0) << zip_strerror(z);
     }
     EXPECT_EQ(zip_close(z), 0);
     std::vector<std::uint8_t> bytes = ReadBytes(path);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/data/ZipArchive.h"
+#include "engine/core/Log.h"
 #include "flow/CatalogueFixture.h"
 #include "flow/CatalogueReader.h"
 
@@ -260,6 +261,13 @@ TEST(CatalogueReaderTest, FaultyArchivesAreRefusedWhole) {
         {"car without isDefault",
          With(BaseEntries(), "car_list", "{C}\nid=1\ndefaultFinish=0\ndefaultWheel=1\n"), "no \"isDefault\""},
         {"coin pack without gain", With(BaseEntries(), "coin_pack_list", "{P}\nid=1\n"), "no \"coinGain\""},
+        {"title not UTF-8",
+         With(BaseEntries(), "song_list", "{S}\nid=1\nsongName=Bad \xFF\xFE\ndifficulty=hard\nversion=1\n"),
+         "song_list: {S} (line 3): the value of \"songName\" is not valid UTF-8"},
+        {"key not UTF-8", With(BaseEntries(), "hat_list", "{H}\nid=1\nco\xC0\xAFlor=1\n"),
+         "hat_list: {H} (line 3): a key is not valid UTF-8"},
+        {"item name not UTF-8", With(BaseEntries(), "wheel_list", "{W\xED\xA0\x80}\nid=1\n"),
+         "wheel_list (line 1): an item name is not valid UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,6 +275,17 @@ TEST(CatalogueReaderTest, FaultyArchivesAreRefusedWhole) {
         EXPECT_FALSE(Read(c.entries, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// An entry the reader never looks for is left alone, but one whose name is not even text
+// is worth a line: it may be a damaged name of an entry the game needs.
+TEST(CatalogueReaderTest, AnEntryWhoseNameIsNotTextIsReported) {
+    Entries entries = BaseEntries();
+    entries.push_back({"notes\xFF\xFE", "x"});
+    engine::LogCapture log;
+    std::string error;
+    EXPECT_TRUE(Read(entries, &error)) << error;
+    EXPECT_TRUE(log.Contains("has a name that is not UTF-8"));
 }
 
 TEST(CatalogueReaderTest, OddButValidLinesAreRead) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "services/analytics/TrackingManager.h"
 #include "flow/AppRig.h"
 #include "flow/CatalogueReader.h"
 #include "flow/ProgressFile.h"
 #include "flow/Game.h"
+#include "shell/binding/Context.h"
 #include "shell/orvane/OfflineData.h"
+
+#include <limits>
 
 namespace {
 
@@ -51,14 +55,45 @@ Catalogue BaseCatalogue() {
 using GameApplicationTest = AppRig;
 
 TEST_F(GameApplicationTest, AnOldProgressFileIsReadAndWrittenAgainAsVersion4) {
+    for (uint16_t version : {0, 1, 2}) {
+        Le old;
+        old.Put<uint16_t>(version);
+        if (version > 0) old.Put<uint16_t>(2).Hash("A").Hash("B");
+        WriteBytes(DataFile("game.bin"), old.b);
+        app->LoadData();
+        const auto levels = version > 0 ? Hashes({"A", "B"}) : std::set<LevelHash>();
+        EXPECT_EQ(app->GetSavedLevelHashes(), levels) << version;
+        EXPECT_EQ(ReadBytes(DataFile("game.bin")), ProgressFile::Write(levels)) << version;
+    }
+    // A version-3 file without items has nothing only it holds.
     Le v3;
-    v3.Put<uint16_t>(3).Put<uint16_t>(2).Hash("A").Hash("B").Put<int32_t>(0).Put<uint16_t>(1).Hash("Buggy");
+    v3.Put<uint16_t>(3).Put<uint16_t>(1).Hash("A").Put<int32_t>(0).Put<uint16_t>(0);
     WriteBytes(DataFile("game.bin"), v3.b);
+    app->LoadData();
+    EXPECT_EQ(ReadBytes(DataFile("game.bin")), ProgressFile::Write(Hashes({"A"})));
+}
+
+// The owned items of a version-3 file live nowhere else until the player's record takes
+// them: the file keeps its version, and completing a level keeps them too.
+TEST_F(GameApplicationTest, AnOldProgressFileWithOwnedItemsKeepsThem) {
+    Le v3;
+    v3.Put<uint16_t>(3).Put<uint16_t>(2).Hash("A").Hash("B").Put<int32_t>(0).Put<uint16_t>(2).Hash("Buggy").Hash(
+        "Crown");
+    WriteBytes(DataFile("game.bin"), v3.b);
+    engine::LogCapture log;
     app->Init();
     EXPECT_EQ(app->GetSavedLevelHashes(), Hashes({"A", "B"}));
     ASSERT_TRUE(app->GetSavedItemHashes());
-    EXPECT_EQ(*app->GetSavedItemHashes(), Hashes({"Buggy"}));
-    EXPECT_EQ(ReadBytes(DataFile("game.bin")), ProgressFile::Write(Hashes({"A", "B"})));
+    EXPECT_EQ(*app->GetSavedItemHashes(), Hashes({"Buggy", "Crown"}));
+    EXPECT_EQ(ReadBytes(DataFile("game.bin")), v3.b);
+    EXPECT_TRUE(log.Contains("2 owned items"));
+
+    app->GenerateLevelList({"A", "B", "C"});
+    app->SaveLevel("C");
+    app->LoadData();
+    EXPECT_EQ(app->GetSavedLevelHashes(), Hashes({"A", "B", "C"}));
+    ASSERT_TRUE(app->GetSavedItemHashes());
+    EXPECT_EQ(*app->GetSavedItemHashes(), Hashes({"Buggy", "Crown"}));
 }
 
 TEST_F(GameApplicationTest, ADamagedProgressFileKeepsWhatCouldBeRead) {
@@ -208,6 +243,49 @@ TEST_F(GameApplicationTest, FilterDropsUnknownAndVipSongs) {
     EXPECT_EQ(app->GetHatData(2)->name, "Crown");
     EXPECT_EQ(app->GetCoinPackData("small")->coinGain, 100);
     EXPECT_EQ(app->GetGameParams().checkpointCoin, 5);
+}
+
+TEST_F(GameApplicationTest, InitSetsTheSixtyFrameTarget) {
+    engine::Time::SetTargetFrameRate(0);
+    app->Init();
+    EXPECT_EQ(engine::Time::targetFrameRate(), 60);
+}
+
+// The interface reads the coin rules and the balance from the "game" node.
+TEST_F(GameApplicationTest, TheGameNodeCarriesTheCoinRulesAndTheBalance) {
+    app->Init();
+    app->SetCatalogue(BaseCatalogue());
+    auto read = [](const char* key) {
+        const int* v = Context::Root->GetData(std::string("game.") + key).AsInt();
+        return v ? *v : -12345;
+    };
+    EXPECT_EQ(read("levelCoin"), 50);
+    EXPECT_EQ(read("checkpointCoin"), 5);
+    EXPECT_EQ(read("levelVideoCoinMultiplier"), 3);
+    EXPECT_EQ(read("coinVideoReward"), 100);
+    EXPECT_EQ(read("coin"), 0);
+    app->AddCoin(70, false);
+    EXPECT_EQ(read("coin"), 70);
+}
+
+TEST_F(GameApplicationTest, CoinSumsSaturateInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int start, add, expected;
+    } cases[] = {
+        {10, 5, 15},
+        {10, -30, 0},             // never below nothing
+        {kMax - 1, 10, kMax},     // a reward past the top stops there
+        {kMax, kMax, kMax},
+        {5, std::numeric_limits<int>::min(), 0},
+    };
+    for (const Case& c : cases) {
+        app->AddCoin(-app->GetCoinAmount() - 1, false);
+        ASSERT_EQ(app->GetCoinAmount(), 0);
+        app->AddCoin(c.start, false);
+        app->AddCoin(c.add, false);
+        EXPECT_EQ(app->GetCoinAmount(), c.expected) << c.start << " + " << c.add;
+    }
 }
 
 TEST_F(GameApplicationTest, GarageSaveJsonKeepsItsKeyOrder) {

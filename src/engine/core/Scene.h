@@ -25,6 +25,7 @@ public:
 
 private:
     friend class World;
+    friend class SceneLoader;
     std::string name_;
     bool loaded_ = false;
     bool persistent_ = false;

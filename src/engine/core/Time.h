@@ -1,5 +1,5 @@
 #pragma once
-// Frame time, as the game reads it. Set by the World's frame loop.
+// Frame time, as the game reads it. Set by the World's frame loop (its TimeStepper).
 #include <cstdint>
 
 namespace engine {
@@ -21,8 +21,16 @@ public:
     static double realtimeSinceStartup() { return realtime_; }
     static bool inFixedTimeStep() { return inFixed_; }
 
+    // Frames a second the windowed game holds itself to (0 or less: as many as it can);
+    // springs, shakes and other per-frame damping are tuned for the default. Headless runs
+    // step their own clock and ignore it. An application setting: it outlives worlds.
+    static constexpr int kDefaultTargetFrameRate = 60;
+    static int targetFrameRate() { return targetFrameRate_; }
+    static void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
 private:
     friend class World;
+    friend class TimeStepper;
     static void Reset();
     static inline double time_ = 0;
     static inline double unscaledTime_ = 0;
@@ -34,6 +42,7 @@ private:
     static inline float maximumDeltaTime_ = 1.0f / 3.0f;
     static inline int64_t frameCount_ = 0;
     static inline bool inFixed_ = false;
+    static inline int targetFrameRate_ = kDefaultTargetFrameRate;
 };
 
 }  // namespace engine

@@ -9,6 +9,11 @@
 // Scenes: loaded additively in load order; one is active (new objects go there);
 // the persistent scene, created first and never unloaded, holds what must survive
 // scene loads. Scene files live at assets/Scenes/<name>.json.
+//
+// The world is the front of several parts: SceneLoader builds, loads and unloads scenes and
+// instantiates; RoutineScheduler keeps the routines; TimeStepper sets the frame's Time and
+// its fixed steps. What stays here is the walk over the loaded objects: life-cycle calls,
+// activation, finding and deferred destruction.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,8 +29,10 @@
 #include "engine/core/Multicast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/core/TimeStepper.h"
 
 namespace engine {
 
@@ -35,9 +42,11 @@ public:
     std::string name;
 };
 
+class SceneLoader;
+
 class World {
 public:
-    static constexpr int kMaxFixedSteps = 4;
+    static constexpr int kMaxFixedSteps = TimeStepper::kMaxFixedSteps;
 
     explicit World(std::unique_ptr<Clock> clock = std::make_unique<RealClock>());
     ~World();
@@ -103,7 +112,7 @@ public:
     RoutineHandle StartRoutine(Routine r, Component* host);
     void StopRoutine(const RoutineHandle& h);
     void StopRoutinesOf(const Component* host);
-    size_t RoutineCount() const { return routines_.size(); }
+    size_t RoutineCount() const { return routines_.Count(); }
 
     // Application events (window minimised / focus lost, quit).
     void SendApplicationPause(bool paused);
@@ -140,23 +149,21 @@ public:
     static void LogException(Component* c, const char* what, const char* message);
 
 private:
-    struct PendingLoad;
+    friend class SceneLoader;
     const std::vector<Component*>& WalkList();
     void BuildWalk(Object* o, std::vector<Component*>& out);
     bool Eligible(Component* c) const;
     void RunStarts();
-    void RunRoutines(bool endOfFrame);
+    // One per-frame call on every eligible component, in walk order.
+    void CallEligible(const char* what, void (Component::*call)());
     void FlushDestroyed();
-    void DestroyNow(std::unique_ptr<Object> o);
-    void FinishPendingLoads();
+    // Awake (once) then OnEnable (when enabled and not yet enabled) on one component of an
+    // active object: the order every creation, activation and enabling follows. An Awake
+    // that destroys its component or deactivates its object leaves OnEnable out.
+    void AwakeAndEnable(Component* c);
+    // AwakeAndEnable over an active tree, objects depth first, components in listed order.
     void AwakeTree(Object* o);
     void DeactivateTree(Object* o);
-    void ActivateTree(Object* o);
-    Scene* AddLoadedScene(std::unique_ptr<Scene> s, LoadMode mode);
-    Scene* BuildScene(const Json& doc, std::string name, const std::string& fileName, LoadMode mode);
-    Scene* BuildSceneUnguarded(const Json& doc, std::string name, const std::string& fileName, LoadMode mode);
-    Object* InstantiateJsonUnguarded(const Json& objectDesc, const std::string& fileName, Transform* parent);
-    bool RoutineWaitReady(const RoutineState& s, bool endOfFrame) const;
 
     // The components of one type in walk order, kept until the structure changes: the type
     // test (a dynamic cast, slow when it fails) runs once per component and structure, not
@@ -171,6 +178,9 @@ private:
 
     static inline World* current_ = nullptr;
     std::unique_ptr<Clock> clock_;
+    TimeStepper stepper_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneLoader> loader_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
@@ -181,12 +191,6 @@ private:
     std::unordered_map<const std::type_info*, TypedCache> typed_;  // one type_info per type here
     std::vector<Object*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
-    std::vector<Scene*> unloadScenes_;
-    std::vector<std::pair<Scene*, std::shared_ptr<AsyncOperation>>> unloadOps_;
-    std::vector<std::shared_ptr<PendingLoad>> pendingLoads_;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
-    double lastNow_ = -1;
-    double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 
 namespace {
@@ -103,6 +105,8 @@ std::unique_ptr<ZipArchive> ZipArchive::Finish(std::unique_ptr<ZipArchive> archi
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive->zip_, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         archive->names_.emplace_back(name ? name : "");
+        const char* raw = zip_get_name(archive->zip_, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        archive->textNames_.push_back(raw && Utf8::IsValid(raw));
         archive->byFoldedName_.emplace(Fold(archive->names_.back()), size_t(i));  // first one wins
     }
     return archive;

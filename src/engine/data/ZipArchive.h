@@ -47,6 +47,9 @@ public:
 
     size_t EntryCount() const { return names_.size(); }
     const std::string& EntryName(size_t index) const { return names_[index]; }  // index < EntryCount()
+    // Whether the name as stored is UTF-8 (EntryName reads a name in an old code page as
+    // that code page, so it is always text).
+    bool EntryNameIsUtf8(size_t index) const { return textNames_[index]; }
     std::optional<size_t> Find(std::string_view name) const;                    // without regard to case
     bool Contains(std::string_view name) const { return Find(name).has_value(); }
 
@@ -63,6 +66,7 @@ private:
     std::vector<std::uint8_t> memory_;  // backs an archive opened from memory
     Limits limits_;
     std::vector<std::string> names_;
+    std::vector<bool> textNames_;
     std::unordered_map<std::string, size_t> byFoldedName_;
 };
 

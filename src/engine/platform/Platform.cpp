@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VirtualAudioDevice.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -66,6 +67,8 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
         if (auto* dev = audio_->ManualDevice()) dev->AdvanceSeconds(Time::unscaledDeltaTime());
         audio_->Update();
     });
+    // Only frames someone watches on the real clock are paced; the first frame's slot starts now.
+    if (window_ && !manualClock_) pacer_ = std::make_unique<FramePacer>();
 }
 
 Platform::~Platform() {
@@ -114,8 +117,13 @@ void Platform::PumpEvents() {
     }
 }
 
-void Platform::Tick() { world_->Tick(); }
+void Platform::Tick() {
+    world_->Tick();
+    if (pacer_) pacer_->EndFrame(Time::targetFrameRate());
+}
 
-void Platform::Run(int64_t maxFrames) { world_->Run(maxFrames); }
+void Platform::Run(int64_t maxFrames) {
+    for (int64_t i = 0; (maxFrames <= 0 || i < maxFrames) && !world_->quitRequested(); i++) Tick();
+}
 
 }  // namespace engine

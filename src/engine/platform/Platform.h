@@ -6,6 +6,10 @@
 // Per frame: SDL events are pumped first (window events become application pause,
 // focus and quit notifications; the rest go to the input system), then the world's
 // frame runs; web requests and audio bookkeeping run in its asynchronous step.
+//
+// A windowed platform then holds the frame rate to Time::targetFrameRate() with a
+// FramePacer (a no-op where vsync already paces at or below it). Headless runs step the
+// manual clock and never sleep: tests and tools run faster than real time.
 #include <memory>
 #include <string>
 
@@ -14,6 +18,7 @@
 namespace engine {
 
 class AudioSystem;
+class FramePacer;
 class InputSystem;
 class RenderSystem;
 class Renderer;
@@ -43,9 +48,12 @@ public:
     AudioSystem& audio() { return *audio_; }
     InputSystem& input() { return *input_; }
     ManualClock* manualClock() { return manualClock_; }
+    // What holds the frame rate; null when frames are not paced (headless, no window).
+    const FramePacer* framePacer() const { return pacer_.get(); }
 
     // Runs frames until quit or maxFrames (0: no limit).
     void Run(int64_t maxFrames = 0);
+    // One frame, then (windowed) the sleep that keeps to the target frame rate.
     void Tick();
 
 private:
@@ -58,6 +66,7 @@ private:
     std::unique_ptr<RenderSystem> renderSystem_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<FramePacer> pacer_;
     bool paused_ = false;
     static inline Platform* current_ = nullptr;
 };

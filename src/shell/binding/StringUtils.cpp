@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Numbers.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "shell/binding/NumberFormat.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "shell/sound/GameAudioSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -24,5 +25,8 @@ std::optional<GameAudioSettings> GameAudioSettings::FromJson(std::string_view te
     take("sfxVolume", s.sfxVolume);
     take("musicVolume", s.musicVolume);
     take("audioOffset", s.audioOffset);
+    // A hand-edited or damaged record must not drive the mixer past full gain.
+    s.sfxVolume = std::clamp(s.sfxVolume, 0.0f, 1.0f);
+    s.musicVolume = std::clamp(s.musicVolume, 0.0f, 1.0f);
     return s;
 }

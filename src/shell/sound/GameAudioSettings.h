@@ -10,7 +10,7 @@ struct GameAudioSettings {
     float audioOffset = 0.0f;   // ms, added by the music level to the configuration's offset
 
     std::string ToJson() const;
-    // Keys that are missing or not numbers keep their defaults; nothing when the text is
-    // not a JSON object.
+    // Keys that are missing or not numbers keep their defaults, volumes are held to 0..1;
+    // nothing when the text is not a JSON object.
     static std::optional<GameAudioSettings> FromJson(std::string_view text);
 };

@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "engine/core/Template.h"
 
 using namespace engine;
 using coretest::Calls;
@@ -99,6 +100,85 @@ TEST_F(Lifecycle, InactiveAtCreationAwakesOnFirstActivation) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
 }
 
+// Hides its own object in its Awake, as a panel does that waits to be shown.
+class HidesInAwake : public Component {
+    DG_COMPONENT("HidesInAwake")
+public:
+    template <class V>
+    void Fields(V&) {}
+    void Awake() override {
+        Calls().push_back("h.Awake");
+        gameObject()->SetActive(false);
+    }
+    void OnEnable() override { Calls().push_back("h.OnEnable"); }
+    void OnDisable() override { Calls().push_back("h.OnDisable"); }
+};
+DG_REGISTER_COMPONENT(HidesInAwake)
+
+// Enables the components listed after it, from its Awake.
+class EnablesTheRest : public Component {
+    DG_COMPONENT("EnablesTheRest")
+public:
+    void Awake() override {
+        bool after = false;
+        for (auto& c : gameObject()->components()) {
+            if (after) c->SetEnabled(true);
+            after = after || c.get() == this;
+        }
+    }
+};
+
+TEST_F(Lifecycle, AnAwakeThatHidesItsObjectGetsOnEnableOnlyWhenShown) {
+    const std::string desc = R"({"objects": [{"name": "o", "components": [{"type": "HidesInAwake"}]}]})";
+    struct Case {
+        const char* name;
+        std::function<Object*(engine::World&)> make;
+    };
+    const Case cases[] = {
+        {"added to an active object",
+         [](engine::World&) {
+             Object* o = Object::Create("o");
+             o->AddComponent<HidesInAwake>();
+             return o;
+         }},
+        {"instantiated from a template",
+         [&](engine::World& w) { return w.Instantiate(*Template::FromText(desc, "hides.json")); }},
+        {"loaded with a scene",
+         [&](engine::World& w) { return w.LoadSceneFromText(desc, "Hides")->GetRootObjects().front(); }},
+        {"its object activated",
+         [](engine::World&) {
+             Object* o = Object::Create("o");
+             o->SetActive(false);
+             o->AddComponent<HidesInAwake>();
+             o->SetActive(true);
+             return o;
+         }},
+        {"enabled from a sibling's Awake",
+         [](engine::World&) {
+             Object* o = Object::Create("o");
+             o->SetActive(false);
+             o->AddComponent<EnablesTheRest>();
+             o->AddComponent<HidesInAwake>()->SetEnabled(false);
+             o->SetActive(true);
+             return o;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calls().clear();
+        Object* o = c.make(*world);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FALSE(o->activeSelf());
+        EXPECT_EQ(Calls(), std::vector<std::string>{"h.Awake"}) << "no OnEnable while hidden";
+        o->SetActive(true);
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"h.Awake", "h.OnEnable"}));
+        o->SetActive(false);
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"h.Awake", "h.OnEnable", "h.OnDisable"}));
+        Object::Destroy(o);
+        world->Tick();
+    }
+}
+
 TEST_F(Lifecycle, DisabledComponentGetsNoUpdates) {
     auto* a = Make("a", "a");
     a->SetEnabled(false);
@@ -171,7 +251,6 @@ TEST_F(Lifecycle, ReparentKeepsWorldPose) {
     p->transform().SetPosition({0, 0, 0});
     EXPECT_NEAR(c->transform().position().x, 0, 1e-4) << "child follows the parent's move";
 }
-
 
 // Type answers are remembered (per world structure, per object, per pair of types): they
 // must follow every change, and an interface found through a component must be the right

@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UITestSupport.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace uitest {
 namespace {
@@ -71,6 +71,26 @@ TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(emoji, 1u);
     for (uint32_t c : cps) EXPECT_TRUE(c == 'a' || c == 0x1F600 || c == Utf8::kReplacement);
     EXPECT_EQ(Utf8::Encode(Utf8::Decode("Tiếng Việt 中文")), "Tiếng Việt 中文");
+}
+
+TEST(Utf8Test, IsValidTellsWellFormedTextFromBrokenBytes) {
+    struct Case {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"Tiếng Việt 中文 \xF0\x9F\x98\x80", true},
+        {"\xEF\xBF\xBD", true},       // the replacement character itself
+        {"\xFF\xFE", false},           // never UTF-8
+        {"a\xC3", false},               // cut short at the end
+        {"\xE2\x82x", false},          // a missing continuation byte
+        {"\xC0\xAF", false},           // overlong
+        {"\xED\xA0\x80", false},       // a surrogate
+        {"\xF4\x90\x80\x80", false},   // past U+10FFFF
+        {"\x80", false},                // a stray continuation byte
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8::IsValid(c.text), c.valid) << c.text;
 }
 
 class TextLayoutTest : public UITest {

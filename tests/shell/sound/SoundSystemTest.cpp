@@ -185,6 +185,7 @@ TEST_F(SoundSystemTest, SettingsDefaultsStoredAndDamaged) {
     const Case cases[] = {
         {R"({"sfxVolume":0.5,"musicVolume":0.1,"audioOffset":40})", 0.5f, 0.1f, 40.0f, false},
         {R"({"musicVolume":"loud"})", 1.0f, 0.75f, 0.0f, false},
+        {R"({"sfxVolume":7,"musicVolume":-2})", 1.0f, 0.0f, 0.0f, false},
         {"not json", 1.0f, 0.75f, 0.0f, true},
         {"[1,2]", 1.0f, 0.75f, 0.0f, true},
     };

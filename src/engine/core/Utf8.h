@@ -18,6 +18,9 @@ public:
     static std::string Encode(const std::vector<uint32_t>& codepoints);
     // Number of code points.
     static size_t Length(std::string_view text);
+    // Well-formed UTF-8 throughout: no stray or missing continuation bytes, overlong
+    // forms, surrogates or values past U+10FFFF.
+    static bool IsValid(std::string_view text);
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -90,6 +90,17 @@ size_t Utf8::Length(std::string_view text) {
         n++;
     }
     return n;
+}
+
+bool Utf8::IsValid(std::string_view text) {
+    static constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD";
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        // Next reads a malformed byte as the replacement character: only the character's
+        // own three bytes may give it.
+        if (Next(text, pos) == kReplacement && text.substr(at, 3) != kReplacementBytes) return false;
+    }
+    return true;
 }
 
 }  // namespace engine
