@@ -68,6 +68,7 @@ void GameApplication::Init() {
     // step has nothing to set. Per-frame damping (springs, camera shake) assumes 60 frames
     // a second.
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    engine::Folders::RemoveInterruptedWrites();  // temporary files of writes killed midway
     LoadVideoSettings();
     LoadLocalSongBundleManifest();
     LoadData();
