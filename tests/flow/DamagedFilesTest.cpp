@@ -149,7 +149,6 @@ class DamagedFilesTest : public AppRig {
 protected:
     void SetUp() override {
         AppRig::SetUp();
-        engine::Folders::SetTemporaryCache(root + "/cache");
         prefs = DataFile(engine::Preferences::kFileName);
         shipped = Zip(BaseEntries());  // songs Alpha and Beta
         WriteBytes(streaming + "/data.db", shipped);
@@ -271,12 +270,20 @@ TEST_F(DamagedFilesTest, TheProgressFile) {
         Plant(DataFile("game.bin"), d, goodProgress, goodProgress.size() - 3);
         engine::LogCapture log;
         Start(std::string("game.bin ") + Name(d));
-        // Garbage nearly always starts with a "version" above 4, which the progress file
-        // reads as a later version of the game's, without a line (reported to the flow's
-        // owners); every other damage is named.
-        const bool named = d != Damage::GARBAGE;
-        EXPECT_EQ(log.Contains("game.bin"), named) << "a line names the file";
-        EXPECT_EQ(log.Count(engine::LogLevel::Error) >= 1, named);
+        // Garbage nearly always starts with a "version" above 4, which reads as a later
+        // version of the game's: named too, and kept aside like every damaged file, before
+        // the next save writes over it.
+        EXPECT_TRUE(log.Contains("game.bin")) << "a line names the file";
+        if (d != Damage::GARBAGE) {
+            EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
+        }
+        if (d == Damage::TRUNCATED || d == Damage::GARBAGE) {
+            EXPECT_TRUE(log.Contains("is kept as"));
+            bool kept = false;
+            for (const auto& e : std::filesystem::directory_iterator(data))
+                kept = kept || e.path().filename().string().rfind("game.bin.", 0) == 0;
+            EXPECT_TRUE(kept) << "a copy beside game.bin";
+        }
         if (d == Damage::PIPE || d == Damage::FOLDER) {
             EXPECT_TRUE(log.Contains(std::string("(") + Name(d) + ")"));
         }
@@ -418,14 +425,13 @@ TEST_F(DamagedFilesTest, AGarageSave) {
     struct Case {
         const char* what;
         std::string value;
-        bool logged;  // false: the flow reads it as "no save" without a line (see the report)
     };
     const std::string good = CustomSave(0x123456).ToJson();
     const Case cases[] = {
-        {"garbage", "\x01\xff not json", true},
-        {"truncated", good.substr(0, good.size() / 2), true},
-        {"another shape", R"({"color":"red"})", true},
-        {"empty", "", false},
+        {"garbage", "\x01\xff not json"},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"another shape", R"({"color":"red"})"},
+        {"empty", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("car save ") + c.what);
@@ -434,7 +440,10 @@ TEST_F(DamagedFilesTest, AGarageSave) {
         engine::Preferences::CloseShared();
         engine::LogCapture log;
         Start(std::string("car save ") + c.what);
-        EXPECT_EQ(log.Contains("garage save of Buggy"), c.logged);
+        EXPECT_TRUE(log.Contains("garage save of Buggy"));
+        // What could not be read is kept for a look, under a name of its own.
+        EXPECT_TRUE(Orvane::OfflineData::ContainsKey("car_save_Buggy.damaged"));
+        EXPECT_EQ(Orvane::OfflineData::GetString("car_save_Buggy.damaged"), c.value);
         ASSERT_NE(app->GetCarSave("Buggy"), nullptr);
         EXPECT_NE(app->GetCarSave("Buggy")->color, 0x123456) << "the catalogue's default";
         ExpectAll("car");

@@ -44,19 +44,13 @@ class StoreKillTest : public AppRig {
 protected:
     void SetUp() override {
         AppRig::SetUp();
-        // The cache is one of the folders the start-up clears: the test's own.
-        std::filesystem::create_directories(root + "/cache");
-        engine::Folders::SetTemporaryCache(root + "/cache");
+        // The cache is one of the folders the start-up clears (the data folder's "cache").
+        std::filesystem::create_directories(engine::Folders::TemporaryCache());
         prefs = data + "/" + engine::Preferences::kFileName;
     }
-    void TearDown() override {
-        engine::Folders::SetTemporaryCache("");
-        AppRig::TearDown();
-    }
-
     size_t Leftovers() const {
         size_t n = 0;
-        for (const std::string& dir : {data, root + "/cache"})
+        for (const std::string& dir : {data, engine::Folders::TemporaryCache()})
             for (auto& e : std::filesystem::directory_iterator(dir))
                 n += engine::AtomicFile::TemporaryWriter(e.path().filename().string()).has_value();
         return n;
