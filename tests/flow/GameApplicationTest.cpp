@@ -256,9 +256,8 @@ TEST_F(GameApplicationTest, TheGameNodeCarriesTheCoinRulesAndTheBalance) {
     app->Init();
     app->SetCatalogue(BaseCatalogue());
     auto read = [](const char* key) {
-        // AsInt points into the object GetData returns, so that object must outlive the read.
-        const auto data = Context::Root->GetData(std::string("game.") + key);
-        const int* v = data.AsInt();
+        const ContextObject value = Context::Root->GetData(std::string("game.") + key);
+        const int* v = value.AsInt();
         return v ? *v : -12345;
     };
     EXPECT_EQ(read("levelCoin"), 50);

@@ -71,6 +71,11 @@ bool Input::anyKey() {
     return s && s->anyKey();
 }
 
+std::string Input::inputString() {
+    auto* s = InputSystem::Get();
+    return s ? s->inputString() : std::string();
+}
+
 int Input::screenWidth() {
     auto* s = InputSystem::Get();
     return s ? s->screenWidth() : 0;

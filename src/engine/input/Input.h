@@ -22,6 +22,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool anyKey();
+    // The text typed this frame (UTF-8).
+    static std::string inputString();
     static int screenWidth();
     static int screenHeight();
 };

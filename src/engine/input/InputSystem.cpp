@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/World.h"
 
@@ -114,6 +115,10 @@ void InputSystem::ProcessEvent(const SDL_Event& e) {
             q.kind = K::Key;
             q.key = static_cast<KeyCode>(e.key.keysym.sym);
             q.down = e.type == SDL_KEYDOWN;
+            break;
+        case SDL_TEXTINPUT:
+            q.kind = K::Text;
+            q.text.assign(e.text.text, strnlen(e.text.text, sizeof(e.text.text)));
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -254,6 +259,9 @@ void InputSystem::Apply(const Queued& q) {
                 keysUp_.insert(q.key);
             }
             break;
+        case K::Text:
+            inputString_ += q.text;
+            break;
         case K::FocusLost:
             for (auto& r : records_)
                 if (r.live) PointerEnd(r.source, r.touch.position, TouchPhase::Canceled, true);
@@ -287,6 +295,7 @@ void InputSystem::BeginFrame() {
     keysUp_.clear();
     mouseDelta_ = {};
     scroll_ = {};
+    inputString_.clear();
 
     std::vector<Queued> queue = std::move(queue_);
     queue_.clear();

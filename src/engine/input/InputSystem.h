@@ -27,10 +27,15 @@
 // Keys: down this frame, held, up this frame, by KeyCode; key repeats are
 // ignored. Mouse buttons 0 (left), 1 (right), 2 (middle).
 //
+// Text: SDL's text input events (what the keyboard or an input method typed, UTF-8)
+// add up in inputString() for the frame; the event system hands it to the selected
+// input field.
+//
 // Main thread only. The newest InputSystem is the one Input reads.
 #include <array>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -85,6 +90,8 @@ public:
     bool GetKeyDown(KeyCode k) const { return keysDown_.count(k) > 0; }
     bool GetKeyUp(KeyCode k) const { return keysUp_.count(k) > 0; }
     bool anyKey() const { return !keysHeld_.empty(); }
+    // The text typed this frame (UTF-8), in the order it was typed.
+    const std::string& inputString() const { return inputString_; }
     int screenWidth() const { return pixelWidth_; }
     int screenHeight() const { return pixelHeight_; }
 
@@ -101,7 +108,7 @@ private:
         bool operator==(const SourceKey&) const = default;
     };
     struct Queued {
-        enum class Kind { Down, Move, Up, Cancel, MouseMove, MouseButton, Scroll, Key, FocusLost };
+        enum class Kind { Down, Move, Up, Cancel, MouseMove, MouseButton, Scroll, Key, FocusLost, Text };
         Kind kind;
         SourceKey source;
         Vec2 position;
@@ -109,6 +116,7 @@ private:
         int button = 0;
         bool down = false;
         KeyCode key = KeyCode::None;
+        std::string text;
     };
     struct TouchRecord {
         Touch touch;
@@ -148,6 +156,7 @@ private:
     std::array<bool, kMouseButtons> held_{}, down_{}, up_{};
     std::array<Vec2, kMouseButtons> pressPosition_{};
     std::set<KeyCode> keysHeld_, keysDown_, keysUp_;
+    std::string inputString_;
     std::vector<PointerEvents::Event> frameEvents_;
     PointerEvents router_;
 };

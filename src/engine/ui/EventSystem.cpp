@@ -38,6 +38,7 @@ void EventSystem::Update() {
     frameText_ = std::move(pendingText_);
     pendingText_.clear();
     if (InputSystem* in = InputSystem::Get()) {
+        frameText_ += in->inputString();  // typed on the keyboard this frame
         std::vector<PointerEvents::Event> events = in->pointerEventsThisFrame();
         if (!events.empty()) {
             Canvas::ForceUpdateCanvases();

@@ -19,7 +19,8 @@
 //    system cancels (the window lost focus) ends the same way but never clicks.
 // Handlers are components implementing the I...Handler interfaces; every enabled
 // one on the receiving object is called. The selected object (ISelectHandler) is
-// told OnUpdateSelected once a frame after the pointers.
+// told OnUpdateSelected once a frame after the pointers; textThisFrame() then holds
+// what was submitted (SubmitText) followed by what the input system saw typed.
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,7 +55,8 @@ public:
     Object* currentSelectedGameObject() const { return selected_.Get(); }
     void SetSelectedGameObject(Object* o);
 
-    // Text typed for the selected object (UTF-8), delivered in the next Update.
+    // Text for the selected object (UTF-8), delivered in the next Update; text typed
+    // on the keyboard comes from the input system (inputString) by itself.
     void SubmitText(std::string_view utf8) { pendingText_ += utf8; }
     // What was typed for this frame's OnUpdateSelected.
     const std::string& textThisFrame() const { return frameText_; }

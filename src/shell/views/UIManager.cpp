@@ -173,6 +173,7 @@ engine::Routine UIManager::PushRoutine(std::shared_ptr<engine::Template> view, s
         co_return;
     }
     created->SetLayer(layer);
+    created->SetTemplatePath(path);
     created->OnLoaded();
     if (created) created->PlayShowAnimation();
     co_await WaitForAnimation(created, true);

@@ -76,6 +76,10 @@ public:
     void SetActive(bool value);
     void SetLayer(UILayer value) { layer = value; }
     UILayer GetLayer() const { return layer; }
+    // The template the view manager made it from ("UI/Views/HUD"); empty for a view made
+    // some other way. Set before OnLoaded.
+    const std::string& GetTemplatePath() const { return templatePath; }
+    void SetTemplatePath(std::string value) { templatePath = std::move(value); }
     void Destroy();
     bool CanClose() const { return canClose; }
     void SetCanClose(bool value) { canClose = value; }
@@ -90,6 +94,7 @@ protected:
     engine::Ref<engine::Animator> animator;
     UILayer layer = UILayer::FOREGROUND;
     bool canClose = true;
+    std::string templatePath;
 
 private:
     void OnAnimationEvent(const std::string& name);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <iterator>
 
 #include "engine/data/ZipArchive.h"
+#include "support/TempDataFolder.h"
 
 namespace engine {
 namespace {
@@ -21,12 +23,7 @@ struct Entry {
 
 class ZipArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "dg_zip_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
 
     std::string Make(const std::string& file, const std::vector<Entry>& entries) {
         std::string path = (dir_ / file).string();
@@ -48,7 +45,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path dir_;
+    testsupport::TempFolder scratch_{"dg-zip"};
+    const fs::path dir_{scratch_.path()};
 };
 
 const std::vector<Entry> kCatalogue = {
@@ -152,6 +150,13 @@ TEST_F(ZipArchiveTest, DamagedArchivesAreRefused) {
     std::ofstream((dir_ / "empty.db").string()).close();  // what a failed copy can leave
     EXPECT_FALSE(ZipArchive::OpenFile((dir_ / "empty.db").string(), &error));
     EXPECT_NE(error.find("empty"), std::string::npos) << error;
+    // Opening a named pipe would wait for a writer for ever; a folder is no archive either.
+    ASSERT_EQ(mkfifo((dir_ / "pipe.bundle").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder.bundle");
+    for (const char* name : {"pipe.bundle", "folder.bundle"}) {
+        EXPECT_FALSE(ZipArchive::OpenFile((dir_ / name).string(), &error)) << name;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

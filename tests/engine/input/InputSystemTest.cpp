@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -285,6 +287,20 @@ TEST_F(InputSystemTest, WindowResizeRescalesMouseCoordinates) {
     EXPECT_EQ(Input::mousePosition(), (Vec2{200, 600}));
     EXPECT_EQ(Input::screenWidth(), 400);
     EXPECT_EQ(Input::screenHeight(), 800);
+}
+
+TEST_F(InputSystemTest, TypedTextAddsUpForTheFrameItArrivesIn) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", "h\xC3\xA9");
+    input.ProcessEvent(e);
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", "llo");
+    input.ProcessEvent(e);
+    EXPECT_EQ(Input::inputString(), "") << "queued until the frame";
+    input.BeginFrame();
+    EXPECT_EQ(Input::inputString(), "h\xC3\xA9llo");
+    input.BeginFrame();
+    EXPECT_EQ(Input::inputString(), "") << "one frame only";
 }
 
 TEST(InputWithoutSystem, AnswersNothingAndOutOfRangeTouchIsLogged) {

@@ -1,18 +1,8 @@
 // HttpClient against fake servers on the loopback address, started inside the test.
-// The Debian cpp-httplib library is built with these options; the header must agree.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/HttpClient.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDataFolder.h"
 
 namespace engine {
 namespace {
@@ -38,51 +31,23 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A port nothing listens on.
-int FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
-struct Seen {
-    std::string method;
-    std::string body;
-    httplib::Headers headers;
-};
-
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "dg_http_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-
-        auto echo = [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            seen_ = {req.method, req.body, req.headers};
+        ASSERT_FALSE(dir_.path().empty());
+        ASSERT_TRUE(server_.Running());
+        auto echo = [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Reply", "yes");
             res.set_content("ok", "text/plain");
         };
-        server_.Get("/echo", echo);
-        server_.Post("/echo", echo);
-        server_.Put("/echo", echo);
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("nope", "text/plain");
-        });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/echo", echo);
+        server_.Reply("/missing", 404, "nope", "text/plain");
+        server_.On("/slow", [this](const httplib::Request&, httplib::Response& res) {
             WaitForRelease();
             res.set_content("late", "text/plain");
         });
         // Headers, ten bytes of a thousand, then nothing.
-        server_.Get("/partial", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/partial", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "application/octet-stream",
                                      [this](size_t offset, size_t, httplib::DataSink& sink) {
                                          if (offset == 0) sink.write("0123456789", 10);
@@ -91,33 +56,33 @@ protected:
                                      });
         });
         // Headers, then nothing.
-        server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/hang", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "application/octet-stream",
                                      [this](size_t, size_t, httplib::DataSink&) {
                                          WaitForRelease();
                                          return false;
                                      });
         });
-        server_.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        server_.On("/file", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(FileBody(), "application/octet-stream");
         });
-        server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+        server_.On("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/secret");
         });
-        server_.Get("/to-echo", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/to-echo", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(Url("/echo"));
         });
         // Into the TLS server of a test that starts one (tlsPort_).
-        server_.Get("/to-tls-secret", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/to-tls-secret", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(TlsUrl("/secret"));
         });
-        server_.Get("/to-tls-to-http", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/to-tls-to-http", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(TlsUrl("/to-http"));
         });
         // No announced length and no end. Past ENDLESS_CEILING it only holds the line
         // open, which looks the same to the client and spares the disk of a client that
         // would take it all.
-        server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/endless", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream",
                                              [this](size_t offset, httplib::DataSink& sink) {
                                                  static const std::string chunk(4096, 'x');
@@ -128,25 +93,11 @@ protected:
                                                  return !released_ && sink.write(chunk.data(), chunk.size());
                                              });
         });
-        Start(server_, serverThread_, port_);
     }
 
     void TearDown() override {
         released_ = true;
-        server_.stop();
-        if (serverThread_.joinable()) serverThread_.join();
-        fs::remove_all(dir_);
-    }
-
-    template <class S>
-    static void Start(S& server, std::thread& thread, int& port) {
-        port = server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port, 0);
-        thread = std::thread([&server] { server.listen_after_bind(); });
-        auto until = Clock::now() + std::chrono::seconds(5);
-        while (!server.is_running() && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(server.is_running());
+        server_.Stop();
     }
 
     void WaitForRelease() {
@@ -160,9 +111,7 @@ protected:
         return s;
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
     std::string TlsUrl(const std::string& path) const {
         return "https://127.0.0.1:" + std::to_string(tlsPort_.load()) + path;
     }
@@ -174,28 +123,17 @@ protected:
     HttpResponse Run(HttpClient& client, HttpRequest request, double seconds = 10) {
         std::optional<HttpResponse> got;
         client.Send(std::move(request), [&](const HttpResponse& r) { got = r; });
-        auto until = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!got && Clock::now() < until) {
-            client.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_TRUE(got) << "no completion";
+        EXPECT_TRUE(loopback::PollUntil(
+            client, [&] { return got.has_value(); }, {}, seconds))
+            << "no completion";
         return got.value_or(HttpResponse{});
     }
 
-    Seen LastSeen() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return seen_;
-    }
-
-    fs::path dir_;
-    httplib::Server server_;
-    std::thread serverThread_;
-    int port_ = 0;
-    std::atomic<int> tlsPort_{0};
+    // Released before the server stops, so that no handler is left waiting.
     std::atomic<bool> released_{false};
-    std::mutex mutex_;
-    Seen seen_;
+    std::atomic<int> tlsPort_{0};
+    testsupport::TempFolder dir_{"dg-http"};
+    loopback::Server server_;
 };
 
 TEST_F(HttpClientTest, SendsMethodHeadersAndBody) {
@@ -227,7 +165,8 @@ TEST_F(HttpClientTest, SendsMethodHeadersAndBody) {
         ASSERT_NE(res.Header("x-reply"), nullptr) << c.name;
         EXPECT_EQ(*res.Header("X-REPLY"), "yes") << c.name;
 
-        Seen seen = LastSeen();
+        loopback::Seen seen = server_.Last();
+        EXPECT_EQ(seen.path, "/echo") << c.name;
         EXPECT_EQ(seen.method, c.method) << c.name;
         EXPECT_EQ(seen.body, c.body) << c.name;
         for (const auto& [name, value] : c.headers) {
@@ -254,7 +193,11 @@ std::string RawRequest(HttpClient& client, HttpRequest req) {
     getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     std::string raw;
     std::thread server([&] {
+        // Bounded, so that a client that never connects fails the test instead of hanging it.
+        pollfd p{listener, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(testsupport::kWaitSeconds * 1000)) != 1) return;
         int c = accept(listener, nullptr, nullptr);
+        if (c < 0) return;
         char buf[4096];
         while (raw.find("\r\n\r\n") == std::string::npos) {
             ssize_t n = recv(c, buf, sizeof buf, 0);
@@ -268,11 +211,7 @@ std::string RawRequest(HttpClient& client, HttpRequest req) {
     req.url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
     bool done = false;
     client.Send(req, [&](const HttpResponse&) { done = true; });
-    auto until = Clock::now() + std::chrono::seconds(10);
-    while (!done && Clock::now() < until) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(loopback::PollUntil(client, [&] { return done; }));
     server.join();
     close(listener);
     return raw;
@@ -308,7 +247,7 @@ TEST_F(HttpClientTest, FailuresAreReportedNotThrown) {
         {"no scheme", "127.0.0.1/x", true, 0, "Invalid URL", ""},
         {"empty", "", true, 0, "Invalid URL", ""},
         {"redirect to ftp", Url("/to-ftp"), true, 302, "ftp", ""},
-        {"nothing listening", "http://127.0.0.1:" + std::to_string(FreePort()) + "/", true, 0, "onnect", ""},
+        {"nothing listening", loopback::RefusedUrl(), true, 0, "onnect", ""},
         {"reply too large", Url("/file"), true, 200, "larger than 1000 bytes", "", {}, 1000},
         {"header injection", Url("/echo"), true, 0, "Invalid header", "", {{"X-A", "b\r\nX-Evil: 1"}}},
     };
@@ -349,12 +288,7 @@ TEST_F(HttpClientTest, CallbacksRunOnlyFromPoll) {
         next.url = Url("/echo");
         client.Send(next, [&](const HttpResponse& r) { second = r; });
     });
-    auto until = Clock::now() + std::chrono::seconds(10);
-    while (!second && Clock::now() < until) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(second);
+    ASSERT_TRUE(loopback::PollUntil(client, [&] { return second.has_value(); }));
     EXPECT_EQ(second->body, "ok");
     EXPECT_EQ(client.PendingCount(), 0u);
 }
@@ -386,7 +320,7 @@ TEST_F(HttpClientTest, AStalledReplyIsAbortedWithoutAnOverallTimeOut) {
 
 TEST_F(HttpClientTest, DownloadsToAFileAndRemovesItOnFailure) {
     HttpClient client;
-    std::string path = (dir_ / "tmp.db").string();
+    std::string path = dir_.File("tmp.db");
     HttpRequest req;
     req.url = Url("/file");
     req.downloadPath = path;
@@ -408,7 +342,7 @@ TEST_F(HttpClientTest, DownloadsToAFileAndRemovesItOnFailure) {
     EXPECT_EQ(ReadFile(path), "keep");
 
     req.url = Url("/file");
-    req.downloadPath = (dir_ / "no-such-folder" / "x").string();
+    req.downloadPath = dir_.File("no-such-folder/x");
     res = Run(client, req);
     EXPECT_TRUE(res.networkError);
     EXPECT_NE(res.error.find("Cannot open"), std::string::npos) << res.error;
@@ -417,16 +351,14 @@ TEST_F(HttpClientTest, DownloadsToAFileAndRemovesItOnFailure) {
 TEST_F(HttpClientTest, CancelDropsTheRequestAndItsFile) {
     HttpClient client;
     bool called = false;
-    std::string path = (dir_ / "partial").string();
+    std::string path = dir_.File("partial");
     HttpRequest req;
     req.url = Url("/partial");
     req.downloadPath = path;
     HttpClient::RequestId id = client.Send(req, [&](const HttpResponse&) { called = true; });
-    for (int i = 0; i < 100; ++i) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(fs::exists(path));  // under way
+    // Under way: the request has reached the server.
+    ASSERT_TRUE(loopback::PollUntil(client, [&] { return server_.Count("/partial") == 1; }));
+    EXPECT_TRUE(fs::exists(path));
     EXPECT_TRUE(client.Cancel(id));
     EXPECT_FALSE(client.Cancel(id));
     EXPECT_FALSE(fs::exists(path));
@@ -439,21 +371,18 @@ TEST_F(HttpClientTest, CancelDropsTheRequestAndItsFile) {
 }
 
 TEST_F(HttpClientTest, CertificatesAreChecked) {
-    httplib::SSLServer tls(Fixture("selfsigned.crt").c_str(), Fixture("selfsigned.key").c_str());
-    ASSERT_TRUE(tls.is_valid());
-    tls.Get("/",
-            [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
-    std::thread thread;
-    int port = 0;
-    Start(tls, thread, port);
+    std::string fixtures = std::string(DG_TEST_FIXTURES) + "/data/";
+    loopback::Server tls(loopback::Tls{fixtures + "selfsigned.crt", fixtures + "selfsigned.key"});
+    ASSERT_TRUE(tls.Running());
+    tls.Reply("/", 200, "secret", "text/plain");
 
     HttpClient client;
     HttpRequest req;
-    req.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    req.url = tls.Url("/");
+    ASSERT_EQ(req.url.rfind("https://", 0), 0u);
     req.timeoutSeconds = 5;
     HttpResponse res = Run(client, req);
-    tls.stop();
-    thread.join();
+    tls.Stop();
     EXPECT_TRUE(res.networkError);
     EXPECT_NE(res.error.find("certificate"), std::string::npos) << res.error;
     EXPECT_TRUE(res.body.empty());
@@ -481,8 +410,8 @@ TEST_F(HttpClientTest, RepliesPastTheirCapAreRefused) {
         {"a HEAD has no body to cap", "HEAD", "/file", false, 10, true},
     };
     HttpClient client;
+    const std::string path = dir_.File("download");
     for (const Case& c : cases) {
-        std::string path = (dir_ / "download").string();
         HttpRequest req;
         req.method = c.method;
         req.url = Url(c.path);
@@ -500,12 +429,9 @@ TEST_F(HttpClientTest, RepliesPastTheirCapAreRefused) {
             fileInCallback = fs::exists(path);
             got = r;
         });
-        auto until = Clock::now() + std::chrono::seconds(10);
-        while (!got && Clock::now() < until) {
-            client.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(got) << c.name << ": no completion";
+        ASSERT_TRUE(loopback::PollUntil(
+            client, [&] { return got.has_value(); }, {}, 10))
+            << c.name << ": no completion";
         EXPECT_EQ(got->Succeeded(), c.ok) << c.name << ": " << got->error;
         if (c.ok) {
             std::string body = c.toFile ? ReadFile(path) : got->body;
@@ -525,26 +451,14 @@ TEST_F(HttpClientTest, RepliesPastTheirCapAreRefused) {
 // Redirects between the plain fake server and a TLS one the client trusts: once a
 // request has been on https, nothing of it may go out over plain http.
 TEST_F(HttpClientTest, NoRedirectLeadsFromHttpsBackToHttp) {
-    httplib::SSLServer tls(Fixture("selfsigned.crt").c_str(), Fixture("selfsigned.key").c_str());
-    ASSERT_TRUE(tls.is_valid());
-    tls.Get("/secret",
-            [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
-    tls.Get("/to-secret",
-            [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(TlsUrl("/secret")); });
-    tls.Get("/to-http",
-            [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(Url("/echo")); });
-    std::thread thread;
-    struct Stop {
-        httplib::SSLServer& server;
-        std::thread& thread;
-        ~Stop() {
-            server.stop();
-            if (thread.joinable()) thread.join();
-        }
-    } stop{tls, thread};
-    int port = 0;
-    Start(tls, thread, port);
-    tlsPort_ = port;
+    loopback::Server tls(loopback::Tls{Fixture("selfsigned.crt"), Fixture("selfsigned.key")});
+    ASSERT_TRUE(tls.Running());
+    tlsPort_ = tls.Port();
+    tls.Reply("/secret", 200, "secret", "text/plain");
+    tls.On("/to-secret",
+           [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(TlsUrl("/secret")); });
+    tls.On("/to-http",
+           [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(Url("/echo")); });
 
     struct Case {
         const char* name;
@@ -562,10 +476,7 @@ TEST_F(HttpClientTest, NoRedirectLeadsFromHttpsBackToHttp) {
     options.caFile = Fixture("selfsigned.crt");
     HttpClient client(options);
     for (const Case& c : cases) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            seen_ = {};
-        }
+        const size_t echoed = server_.Count("/echo");
         HttpRequest req;
         req.url = c.url;
         req.timeoutSeconds = 5;
@@ -577,7 +488,7 @@ TEST_F(HttpClientTest, NoRedirectLeadsFromHttpsBackToHttp) {
             EXPECT_TRUE(res.networkError) << c.name;
             EXPECT_NE(res.error.find("https to http"), std::string::npos) << c.name << ": " << res.error;
             EXPECT_TRUE(res.body.empty()) << c.name;
-            EXPECT_EQ(LastSeen().method, "") << c.name << ": the plain server was asked";
+            EXPECT_EQ(server_.Count("/echo"), echoed) << c.name << ": the plain server was asked";
         }
     }
 }

@@ -1,6 +1,8 @@
 // Toggles, toggle groups, sliders, input fields and scroll positions set from code.
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -202,6 +204,24 @@ TEST_F(ControlsTest, IntegerInputFieldTakesDigitsAndOneLeadingMinus) {
     field->characterLimit = 3;
     field->SetText("98765");
     EXPECT_EQ(field->text(), "987");
+}
+
+TEST_F(ControlsTest, KeyboardTextReachesTheFocusedInputField) {
+    auto* field = Control<InputField>("Field", {0, 0}, {300, 60});
+    RectTransform* label = MakeRect(field->gameObject(), "Text", {0, 0}, {280, 50});
+    field->textComponent = Ref<Text>(label->gameObject()->AddComponent<Text>());
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", "ab");
+    input->ProcessEvent(e);
+    Tick();
+    EXPECT_EQ(field->text(), "") << "no field has the focus";
+    Tap({270, 480});
+    ASSERT_TRUE(field->isFocused());
+    events->SubmitText("1");
+    input->ProcessEvent(e);
+    Tick();
+    EXPECT_EQ(field->text(), "1ab") << "submitted text first, then what was typed";
 }
 
 TEST_F(ControlsTest, TypedMarkupIsShownLiterally) {

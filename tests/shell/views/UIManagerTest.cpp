@@ -36,6 +36,7 @@ TEST_F(UIManagerTest, ViewWithoutAnimatorIsPushedBeforePushViewReturns) {
     ASSERT_NE(got, nullptr);
     EXPECT_TRUE(manager->IsReady());
     EXPECT_EQ(got->GetLayer(), FG);
+    EXPECT_EQ(got->GetTemplatePath(), path) << "the view knows what it was made from";
     EXPECT_EQ(got->gameObject()->parent(), manager->LayerTransforms[1].Get());
     EXPECT_EQ(Names(FG), Lines{"Plain"});
     EXPECT_TRUE(manager->IsLayerEmpty(UILayer::BACKGROUND));

@@ -1,0 +1,44 @@
+#pragma once
+// How a program starts the whole game, shared by drivegame and game-script so that the two
+// cannot drift: first the store (the persistent folder, the log file, the shared
+// preferences), then the platform (a window, or headless: the null renderer, the virtual
+// audio device and the manual clock), then the boot: the Game scene with the view manager
+// ("UI/UIManager") and a QuickStart that plays the campaign's first song, or one named scene
+// alone (a smoke scene).
+#include <memory>
+#include <string>
+
+#include "app/QuickStart.h"
+#include "engine/core/Handle.h"
+#include "engine/platform/Platform.h"
+
+struct GameStartOptions {
+    bool headless = false;
+    // The persistent folder; empty: $XDG_DATA_HOME/drivegame.
+    std::string dataDir;
+    // A scene of assets/Scenes to load instead of the game; empty: the game.
+    std::string scene;
+};
+
+class GameStart {
+public:
+    // Opens the store and makes the platform.
+    explicit GameStart(const GameStartOptions& options);
+    ~GameStart();
+    GameStart(const GameStart&) = delete;
+    GameStart& operator=(const GameStart&) = delete;
+
+    // Loads the game (or the named scene) into the world; false, logged, when it cannot.
+    bool Boot();
+
+    engine::Platform& platform() { return *platform_; }
+    // The component that plays the first song; null when a named scene was loaded instead.
+    QuickStart* quickStart() const { return quickStart_.Get(); }
+    engine::World& world() { return platform_->world(); }
+    const GameStartOptions& options() const { return options_; }
+
+private:
+    GameStartOptions options_;
+    std::unique_ptr<engine::Platform> platform_;
+    engine::Ref<QuickStart> quickStart_;
+};

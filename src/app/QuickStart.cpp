@@ -1,0 +1,50 @@
+#include "app/QuickStart.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "flow/Game.h"
+#include "flow/GameApplication.h"
+#include "shell/views/UIManager.h"
+
+DG_REGISTER_COMPONENT(QuickStart)
+
+void QuickStart::Start() { StartRoutine(Run()); }
+
+void QuickStart::Fail(const std::string& why) {
+    outcome = Outcome::Failed;
+    failure = why;
+    engine::Log::Error("[drivegame] " + why);
+}
+
+engine::Routine QuickStart::Run() {
+    GameApplication* app = GameApplication::Instance();
+    Game* game = Game::Instance();
+    if (!app || !game) {
+        Fail("the Game scene lacks its flow controller or application object");
+        co_return;
+    }
+    app->Init();
+    co_await app->LoadGameData();
+    std::vector<std::string> songs;
+    for (const auto& s : app->GetSongList()) songs.push_back(s->name);
+    if (songs.empty()) {
+        Fail("the catalogue lists no song");
+        co_return;
+    }
+    app->GenerateLevelList(songs);
+    if (!game->BeginLevel(nullptr)) {
+        Fail("the first song cannot be started");
+        co_return;
+    }
+    co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};
+    // As the start-up sequence will: the overlay the load faded in goes once the level runs.
+    if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
+    if (game->GetState() == Game::State::RUN) {
+        outcome = Outcome::Playing;
+        engine::Log::Info("[drivegame] playing " + songs.front());
+    } else {
+        Fail("the first song did not start");
+    }
+}

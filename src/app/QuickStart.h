@@ -1,0 +1,29 @@
+#pragma once
+// Until the start-up sequence exists: initialises the application object, reads the
+// catalogues and starts the campaign's first song through the flow controller, then fades
+// out the overlay the load faded in. GameStart puts one into the Game scene.
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <string>
+
+class QuickStart : public engine::Component {
+    DG_COMPONENT("QuickStart")
+public:
+    enum class Outcome { Pending, Playing, Failed };
+
+    void Start() override;
+
+    // How far the start got: a program that runs a set number of frames tells from this
+    // whether the game really reached its first song.
+    Outcome GetOutcome() const { return outcome; }
+    const std::string& GetFailure() const { return failure; }
+
+private:
+    engine::Routine Run();
+    void Fail(const std::string& why);
+
+    Outcome outcome = Outcome::Pending;
+    std::string failure;
+};

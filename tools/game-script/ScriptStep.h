@@ -1,0 +1,38 @@
+#pragma once
+// One step of a game script, as the parser read it from one line (ScriptParser.h says what
+// each step means and which arguments it takes).
+#include <string>
+
+namespace GameScript {
+
+struct ScriptStep {
+    enum class Kind {
+        WaitView,      // name, seconds (time-out)
+        TapText,       // text
+        Tap,           // path
+        Drag,          // x1 y1 x2 y2 (screen fractions, origin top-left), seconds
+        Type,          // text
+        Wait,          // seconds
+        WaitState,     // state, seconds (time-out)
+        ExpectText,    // path, text
+        ExpectBind,    // path, text
+        ExpectPaused,  // yes
+        Minimise,
+        Restore,
+        Screenshot,  // path (the file)
+        Quit,
+    };
+
+    Kind kind = Kind::Quit;
+    int line = 0;        // in the script, from 1
+    std::string source;  // the line as written
+    std::string name;    // a view name or a state name
+    std::string path;    // an object path, a binding path or a file
+    std::string text;    // a label, typed text, an expected text or value
+    double seconds = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int state = 0;  // Game::State, for WaitState
+    bool yes = false;
+};
+
+}  // namespace GameScript
