@@ -222,14 +222,22 @@ void AudioSystem::VoiceSetClip(int index, uint32_t generation, std::shared_ptr<c
     Voice* v = Find(index, generation);
     if (!v || v->clip == clip) return;
     auto c = Cmd(Op::SetClip, index);
+    std::shared_ptr<ClipStream> stream;
+    if (clip && clip->streamed()) {
+        stream = clip->OpenStream();
+        if (!stream) Log::Error("Audio: cannot stream " + clip->Name() + "; the voice stays silent");
+    }
     if (clip) {
         c.samples = clip->Data();
+        c.stream = stream.get();
         c.frames = clip->Samples();
         c.channels = clip->Channels();
         c.rate = clip->Frequency();
     }
     uint64_t serial = Send(c);
     if (v->clip) retired_.emplace_back(serial, std::move(v->clip));
+    if (v->stream) retired_.emplace_back(serial, std::move(v->stream));
+    v->stream = std::move(stream);
     v->clip = std::move(clip);
     v->state = State::Stopped;
     v->position = 0;

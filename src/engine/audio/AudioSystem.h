@@ -13,7 +13,8 @@
 //
 // Clips are held by shared_ptr. A clip a voice lets go of (a new clip, a released
 // voice) is kept until the mixer has applied that change, then freed here, so the
-// audio thread never frees memory and never reads freed samples.
+// audio thread never frees memory and never reads freed samples. A voice given a
+// streamed clip opens its own reader of it here, which goes the same way.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,7 @@
 namespace engine {
 
 class AudioClip;
+class ClipStream;
 class VirtualAudioDevice;
 
 class AudioSystem {
@@ -94,6 +96,7 @@ private:
         bool inUse = false;
         uint32_t generation = 0;
         std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<ClipStream> stream;  // its own reader of a streamed clip
         State state = State::Stopped;
         uint64_t playSerial = 0;
         uint64_t positionSerial = 0;  // the last command that set the position
@@ -143,7 +146,8 @@ private:
     std::vector<int> freeVoices_;
     uint64_t nextSerial_ = 1;
     std::deque<AudioMixer::Command> overflow_;
-    std::vector<std::pair<uint64_t, std::shared_ptr<const AudioClip>>> retired_;
+    // Clips and streams let go of, each kept until the mixer has applied that serial.
+    std::vector<std::pair<uint64_t, std::shared_ptr<const void>>> retired_;
     std::vector<Group> groups_;
     std::vector<Parameter> parameters_;
     mutable std::atomic<double> lastDspTime_{0};
