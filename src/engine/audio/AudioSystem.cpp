@@ -75,7 +75,9 @@ double AudioSystem::DspTime() const {
     double elapsed = static_cast<double>(device_->NowTicks() - c.ticks) * rate /
                      static_cast<double>(device_->TicksPerSecond());
     elapsed = std::clamp(elapsed, 0.0, static_cast<double>(c.frames));
-    double t = (static_cast<double>(c.framesBefore) + elapsed) / rate;
+    // What the device still holds of earlier buffers is not heard yet.
+    const double played = static_cast<double>(c.framesBefore - device_->LatencyFrames()) + elapsed;
+    double t = std::max(played, 0.0) / rate;
     // A callback that comes late can leave the estimate behind the last answer.
     double last = lastDspTime_.load(std::memory_order_relaxed);
     while (t > last && !lastDspTime_.compare_exchange_weak(last, t, std::memory_order_relaxed)) {

@@ -4,12 +4,15 @@
 // answers the audio clock. Everything here is called from the main thread only;
 // the one crossing to the audio thread is the mixer's lock-free command ring.
 //
-// The audio clock (DspTime) is the seconds of frames handed to the device,
-// interpolated between buffers with the device's own time and capped at the end
-// of the last buffer handed out, so it never runs backwards and never runs ahead
-// of what was mixed. It keeps running while the game is paused or its time scale
-// is 0. Scheduling a voice at a clock time starts it on exactly that output frame;
-// a time already past starts it with the next buffer.
+// The audio clock (DspTime) is the seconds of frames handed to the device less
+// what the device still holds of them (AudioDevice::LatencyFrames: a buffer for
+// SDL, none for the virtual device), interpolated between buffers with the
+// device's own time and capped at the end of the last buffer handed out, so it
+// reads the frames being heard, never runs backwards and never runs ahead of
+// what was mixed. A start scheduled at clock time t is mixed at output frame
+// t x rate, which the device plays when the clock reads t. It keeps running while the game is paused or its
+// time scale is 0. Scheduling a voice at a clock time starts it on exactly that output frame; a time already
+// past starts it with the next buffer.
 //
 // Clips are held by shared_ptr. A clip a voice lets go of (a new clip, a released
 // voice) is kept until the mixer has applied that change, then freed here, so the
@@ -55,6 +58,8 @@ public:
     static void SetInstance(AudioSystem* system);
 
     AudioDevice& Device() { return *device_; }
+    // The last buffer the device was handed (for measurements); false before the first.
+    bool ReadOutputClock(AudioMixer::ClockSample& out) const { return mixer_.ReadClock(out); }
     // The device when it is a manual virtual one (headless runs, tests), else null.
     VirtualAudioDevice* ManualDevice();
 
