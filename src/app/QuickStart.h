@@ -4,11 +4,11 @@
 // reads the catalogues, makes the campaign from the configuration's levels and starts its
 // first song through the flow controller, then fades
 // out the overlay the load faded in. GameStart puts one into the Game scene.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
-
-#include <string>
 
 class QuickStart : public engine::Component {
     DG_COMPONENT("QuickStart")

@@ -95,14 +95,16 @@ std::vector<std::string> CampaignLevels(const GameApplication& app, const GameCo
             engine::Log::Error("[drivegame] the configuration lists \"" + name + "\", which no song is");
     }
     if (levels.empty()) {
-        engine::Log::Error("[drivegame] none of the configuration's levels is a song; the campaign keeps its own");
+        engine::Log::Error(
+            "[drivegame] none of the configuration's levels is a song; the campaign keeps its own");
         return current;
     }
     return levels;
 }
 
 void MarkStartUpDone() {
-    if (!buildNumber.empty()) Orvane::OfflineData::SetString(Orvane::SDK::RemoteConfig::BUILD_NUMBER_KEY, buildNumber);
+    if (!buildNumber.empty())
+        Orvane::OfflineData::SetString(Orvane::SDK::RemoteConfig::BUILD_NUMBER_KEY, buildNumber);
 }
 
 }  // namespace ServiceStart

@@ -19,7 +19,8 @@ inline constexpr const char* GAME_INFO_RESOURCE = "Config/GameInfo";
 
 // gameInfoFile: a GameInfo JSON file to use instead of the resource (tests); empty: the
 // resource. The configuration applied lands in *applied.
-engine::Routine Run(GameApplication& app, std::string gameInfoFile, std::optional<Orvane::GameConfig>* applied);
+engine::Routine Run(GameApplication& app, std::string gameInfoFile,
+                    std::optional<Orvane::GameConfig>* applied);
 
 // The campaign the configuration lists, in its order, without the songs the catalogue
 // lacks. With no list, or nothing left of it, the current campaign (or, before there is

@@ -36,6 +36,7 @@ struct ImageBytes {
 };
 
 inline const std::string kLib = "DriveGame, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-inline const std::string kCore = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline const std::string kCore =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 }  // namespace servicestest

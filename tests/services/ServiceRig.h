@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/core/Clock.h"

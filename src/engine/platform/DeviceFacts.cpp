@@ -156,7 +156,8 @@ bool DeviceFacts::IsInternetReachable() {
     {
         std::lock_guard<std::mutex> lock(r.mu);
         auto now = std::chrono::steady_clock::now();
-        if (r.known && std::chrono::duration<double>(now - r.when).count() < r.cacheSeconds) return r.reachable;
+        if (r.known && std::chrono::duration<double>(now - r.when).count() < r.cacheSeconds)
+            return r.reachable;
         ip = r.ip;
         port = r.port;
     }
@@ -196,8 +197,8 @@ std::string DeviceFacts::NewUuid() {
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);  // version 4
     b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);  // variant
     std::string hex = Digest::Hex(b);
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20);
 }
 
 }  // namespace engine

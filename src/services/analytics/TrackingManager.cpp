@@ -147,7 +147,8 @@ void TrackingManager::SendCrossPromoEvent(const std::string& eventName, const st
     StartCheckSendXPromoEvents(false);
 }
 
-void TrackingManager::SendEventFromAnyThread(std::string eventName, std::string eventValue, std::string level) {
+void TrackingManager::SendEventFromAnyThread(std::string eventName, std::string eventValue,
+                                             std::string level) {
     Post([n = std::move(eventName), v = std::move(eventValue), l = std::move(level)](TrackingManager& t) {
         t.SendEvent(n, v, l);
     });
@@ -189,7 +190,8 @@ std::deque<TrackingEvent>& TrackingManager::Queue(Channel& c) {
     if (!Utils::IsSaveFileExist(TRACKING_SAVE)) return c.queue;
     std::string why;
     std::optional<std::vector<TrackingEvent>> saved;
-    if (auto image = Utils::LoadFile(TRACKING_SAVE, {}, &why)) saved = TrackingQueueImage::FromImage(*image, &why);
+    if (auto image = Utils::LoadFile(TRACKING_SAVE, {}, &why))
+        saved = TrackingQueueImage::FromImage(*image, &why);
     if (!saved) {
         Logger::Error(why);
         return c.queue;

@@ -68,12 +68,14 @@ public:
     void SetOVUID(std::string uid);
     const std::string& SessionId() const { return id; }
 
-    void SendEvent(const std::string& eventName, const std::string& eventValue = {}, const std::string& level = {});
+    void SendEvent(const std::string& eventName, const std::string& eventValue = {},
+                   const std::string& level = {});
     void SendCrossPromoEvent(const std::string& eventName, const std::string& eventValue = {},
                              const std::string& level = {});
     void SendImpressionData(TrackingImpressionEvent eventData);
     // Safe from any thread: the call runs on the main thread, in the tracker's next frame.
-    static void SendEventFromAnyThread(std::string eventName, std::string eventValue = {}, std::string level = {});
+    static void SendEventFromAnyThread(std::string eventName, std::string eventValue = {},
+                                       std::string level = {});
     static void SendImpressionFromAnyThread(TrackingImpressionEvent eventData);
 
     // Initialises the app-events client when needed, tells it the app is active, then
@@ -111,7 +113,8 @@ private:
     DeviceInfo& Device() const;
     std::deque<TrackingEvent>& Queue(Channel& c);
     TrackingMessage MakeMessage(const std::vector<TrackingEvent>& events);
-    TrackingEvent MakeEvent(const std::string& eventName, const std::string& eventValue, const std::string& level);
+    TrackingEvent MakeEvent(const std::string& eventName, const std::string& eventValue,
+                            const std::string& level);
     void StartCheckSend(Channel& c, bool forceSendAll);
     engine::Routine CountDown(Channel& c);
     engine::Routine StartSendingEvents(Channel& c);

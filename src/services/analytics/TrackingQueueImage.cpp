@@ -27,10 +27,11 @@ NrbfValue EventImage(const TrackingEvent& e) {
 }
 
 bool ReadEvent(const NrbfValue& v, TrackingEvent& e, std::string* error) {
-    return IsObjectOf(v, TrackingQueueImage::CLASS_NAME, error) && ReadString(v, "eventName", e.eventName, error) &&
-           ReadString(v, "value", e.value, error) && ReadInt64(v, "timeInMs", e.timeInMs, error) &&
-           ReadString(v, "id", e.id, error) && ReadString(v, "cfgId", e.cfgId, error) &&
-           ReadString(v, "appVersion", e.appVersion, error) && ReadString(v, "level", e.level, error);
+    return IsObjectOf(v, TrackingQueueImage::CLASS_NAME, error) &&
+           ReadString(v, "eventName", e.eventName, error) && ReadString(v, "value", e.value, error) &&
+           ReadInt64(v, "timeInMs", e.timeInMs, error) && ReadString(v, "id", e.id, error) &&
+           ReadString(v, "cfgId", e.cfgId, error) && ReadString(v, "appVersion", e.appVersion, error) &&
+           ReadString(v, "level", e.level, error);
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ NrbfValue TrackingQueueImage::ToImage(const std::vector<TrackingEvent>& events) 
     return engine::NrbfList::Make(engine::NrbfType::Class(CLASS_NAME, kLibrary), std::move(items));
 }
 
-std::optional<std::vector<TrackingEvent>> TrackingQueueImage::FromImage(const NrbfValue& image, std::string* error) {
+std::optional<std::vector<TrackingEvent>> TrackingQueueImage::FromImage(const NrbfValue& image,
+                                                                        std::string* error) {
     auto items = engine::NrbfList::Items(image, error);
     if (!items) return std::nullopt;
     std::vector<TrackingEvent> events;

@@ -11,9 +11,7 @@ using engine::NrbfType;
 using engine::NrbfValue;
 using namespace ObjectImage;
 
-std::string StringListClass() {
-    return engine::NrbfList::OfStrings({}).ClassName();
-}
+std::string StringListClass() { return engine::NrbfList::OfStrings({}).ClassName(); }
 
 NrbfValue AdsImage(const AdsFrequencyDef& a) {
     NrbfValue v = NrbfValue::Object(GameConfigImage::ADS_CLASS_NAME, kLibrary);
@@ -33,7 +31,8 @@ bool ReadAds(const NrbfValue& config, AdsFrequencyDef& a, std::string* error) {
     return ReadInt32(*v, "DelayLoadRV", a.DelayLoadRV, error) &&
            ReadInt32(*v, "DelayLoadInt", a.DelayLoadInt, error) &&
            ReadInt32(*v, "Interstitial", a.Interstitial, error) &&
-           ReadInt32(*v, "RetryTime", a.RetryTime, error) && ReadInt32(*v, "WaitingTime", a.WaitingTime, error) &&
+           ReadInt32(*v, "RetryTime", a.RetryTime, error) &&
+           ReadInt32(*v, "WaitingTime", a.WaitingTime, error) &&
            ReadInt32(*v, "NumOfRetry", a.NumOfRetry, error);
 }
 
@@ -84,9 +83,10 @@ NrbfValue GameConfigImage::ToImage(const GameConfig& c) {
 std::optional<GameConfig> GameConfigImage::FromImage(const NrbfValue& image, std::string* error) {
     if (!IsObjectOf(image, CLASS_NAME, error)) return std::nullopt;
     GameConfig c;
-    bool ok = ReadString(image, "cfgId", c.cfgId, error) && ReadString(image, "debugCode", c.debugCode, error) &&
-              ReadBool(image, "skipEndLevelAds", c.skipEndLevelAds, error) && ReadAds(image, c.adsFrequencyDef, error) &&
-              ReadLevels(image, c.levelsData, error) &&
+    bool ok = ReadString(image, "cfgId", c.cfgId, error) &&
+              ReadString(image, "debugCode", c.debugCode, error) &&
+              ReadBool(image, "skipEndLevelAds", c.skipEndLevelAds, error) &&
+              ReadAds(image, c.adsFrequencyDef, error) && ReadLevels(image, c.levelsData, error) &&
               ReadInt32(image, "pushNotificationMinLevel", c.pushNotificationMinLevel, error) &&
               ReadInt32(image, "rateLevel", c.rateLevel, error) &&
               ReadBool(image, "disableNativeAds", c.disableNativeAds, error) &&

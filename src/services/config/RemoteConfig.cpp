@@ -129,7 +129,8 @@ engine::Routine RemoteConfig::LoadOnlineConfig(std::string url, Callback callbac
 engine::Routine RemoteConfig::RetryingWithProxyURL(std::string url,
                                                    std::function<void(const std::string&)> callbackDone) {
     // The link goes unescaped: the proxy takes the rest of the address as it is.
-    WebRequest request = MakerEndpoints::ProxyDownload(lastProxyBase.empty() ? proxyAddress : lastProxyBase, url);
+    WebRequest request =
+        MakerEndpoints::ProxyDownload(lastProxyBase.empty() ? proxyAddress : lastProxyBase, url);
     co_await request.Send();
     std::string text;
     if (request.isNetworkError() || request.isHttpError())
@@ -154,8 +155,8 @@ engine::Routine RemoteConfig::LoadOfflineConfig(Callback callbackRes, bool force
         Logger::Error(why);
         // Kept aside rather than lost: it may still tell what went wrong.
         std::error_code ec;
-        std::filesystem::rename(Utils::GetPersistentPath(CONFIG_FILE), Utils::GetPersistentPath(DAMAGED_CONFIG_FILE),
-                                ec);
+        std::filesystem::rename(Utils::GetPersistentPath(CONFIG_FILE),
+                                Utils::GetPersistentPath(DAMAGED_CONFIG_FILE), ec);
         if (ec) Utils::DeleteSaveFile(CONFIG_FILE);
     }
     co_await LoadStreamingAssetConfig(callbackRes);

@@ -57,7 +57,8 @@ public:
     engine::Routine StartLoadingConfig(GameInfo gameInfo, Callback callbackRes);
     engine::Routine LoadOfflineConfig(Callback callbackRes, bool forceLoadDefault);
     engine::Routine LoadOnlineConfig(std::string url, Callback callbackRes, bool forceLoadDefault);
-    engine::Routine RetryingWithProxyURL(std::string url, std::function<void(const std::string&)> callbackDone);
+    engine::Routine RetryingWithProxyURL(std::string url,
+                                         std::function<void(const std::string&)> callbackDone);
     engine::Routine LoadStreamingAssetConfig(Callback callbackRes);
     // StartLoadingConfig unless a usable answer came in this run (for when the connection
     // comes back).

@@ -76,7 +76,8 @@ void DeviceInfo::Init(std::function<void()> callback) {
     Logger::Important("Getting Country: " + country, TAG);
     SetOVUID(OfflineData::GetString(OVUID_KEY));
     engine::DeviceFacts::AdvertisingId answer;
-    engine::DeviceFacts::RequestAdvertisingId([&](const engine::DeviceFacts::AdvertisingId& a) { answer = a; });
+    engine::DeviceFacts::RequestAdvertisingId(
+        [&](const engine::DeviceFacts::AdvertisingId& a) { answer = a; });
     osVersion = engine::DeviceFacts::OsText();
     platform = "Android";
     advertisingID = answer.id;
@@ -87,7 +88,8 @@ void DeviceInfo::Init(std::function<void()> callback) {
     if (callback) callback();
 }
 
-engine::Routine DeviceInfo::RequestingOVUID(GameInfo gameInfo, std::function<void(const std::string&)> callback) {
+engine::Routine DeviceInfo::RequestingOVUID(GameInfo gameInfo,
+                                            std::function<void(const std::string&)> callback) {
     if (isRequestingOVUID) co_return;
     isRequestingOVUID = true;
     // Cleared however the routine ends, a stopped one too, so later requests can run.
@@ -109,11 +111,13 @@ engine::Routine DeviceInfo::RequestingOVUID(GameInfo gameInfo, std::function<voi
     WebRequest request = MakerEndpoints::UserId(gameInfo, body);
     co_await request.Send();
     if (request.isNetworkError() || request.isHttpError()) {
-        Logger::Error(std::to_string(request.responseCode()) + " - Authen Error with message: " + request.error());
+        Logger::Error(std::to_string(request.responseCode()) +
+                      " - Authen Error with message: " + request.error());
     } else if (request.responseCode() != 200) {
         Logger::Info("[Authen]Response code: " + std::to_string(request.responseCode()));
     } else {
-        Logger::Error(std::to_string(request.responseCode()) + "Authen response - Message: " + request.text());
+        Logger::Error(std::to_string(request.responseCode()) +
+                      "Authen response - Message: " + request.text());
         std::string why;
         auto id = MakerEndpoints::ParseUserId(request.text(), &why);
         if (!id) {

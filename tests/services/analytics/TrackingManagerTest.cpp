@@ -77,7 +77,8 @@ TEST_F(TrackingManagerTest, EventsCarryTheSessionConfigurationAndVersion) {
     EXPECT_EQ(q[0].appVersion, "1.2.0-7");
     EXPECT_EQ(q[0].id, tracker->SessionId());
     EXPECT_EQ(q[0].id.size(), 36u);
-    EXPECT_EQ(q[0].timeInMs, std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+    EXPECT_EQ(q[0].timeInMs,
+              std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
     // Mirrored to the app events, with a value to sum only when the value is a number.
     auto fb = engine::AppEvents::Events();
     EXPECT_TRUE(fb.empty());  // not initialised yet
@@ -109,8 +110,9 @@ TEST_F(TrackingManagerTest, BatchesOfFiveGoAtOnceAndTheRestAfterTheCountDown) {
     EXPECT_EQ(s.Header("Orvane-Token"), "T0KEN-secret");
     EXPECT_EQ(s.Header("Content-Type"), "application/json");
     EXPECT_EQ(s.body.rfind(R"({"bundleId":"com.orvane.drivegame","country":")", 0), 0u) << s.body;
-    EXPECT_NE(s.body.find(R"("ovSdkVersion":"0.1.4","subMessages":[{"eventName":"f0","value":"","timeInMs":)"),
-              std::string::npos)
+    EXPECT_NE(
+        s.body.find(R"("ovSdkVersion":"0.1.4","subMessages":[{"eventName":"f0","value":"","timeInMs":)"),
+        std::string::npos)
         << s.body;
 }
 

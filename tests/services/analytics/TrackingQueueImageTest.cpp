@@ -48,7 +48,12 @@ TEST(TrackingQueueImageTest, WritesTheFormatsExactBytes) {
     for (int k : {1, 1, 0, 1, 1, 1, 1}) i.U8(std::uint8_t(k));
     i.U8(9);  // Int64
     i.I32(2);
-    i.String(5, "open").Null().I64(1700000000123).String(6, "s1").String(7, "localConfig").String(8, "0.1.0-1");
+    i.String(5, "open")
+        .Null()
+        .I64(1700000000123)
+        .String(6, "s1")
+        .String(7, "localConfig")
+        .String(8, "0.1.0-1");
     i.String(9, "3").End();
 
     auto bytes = NrbfWriter::Write(TrackingQueueImage::ToImage(one));
@@ -86,11 +91,12 @@ TEST(TrackingQueueImageTest, RefusesWhatIsNotAQueue) {
         std::vector<std::uint8_t> bytes;
     };
     const Case cases[] = {
-        {"cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() - 9))},
+        {"cut short", std::vector<std::uint8_t>(good.begin(),
+                                                good.begin() + static_cast<std::ptrdiff_t>(good.size() - 9))},
         {"a bare event", *NrbfWriter::Write(wrongEvent)},
         {"a list of an event with a text time",
-         *NrbfWriter::Write(engine::NrbfList::Make(engine::NrbfType::Class(TrackingQueueImage::CLASS_NAME, kLib),
-                                                   {wrongEvent}))},
+         *NrbfWriter::Write(engine::NrbfList::Make(
+             engine::NrbfType::Class(TrackingQueueImage::CLASS_NAME, kLib), {wrongEvent}))},
         {"a list of strings", *NrbfWriter::Write(engine::NrbfList::OfStrings({"a"}))},
     };
     for (const Case& c : cases) {

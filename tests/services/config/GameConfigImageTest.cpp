@@ -38,20 +38,22 @@ std::vector<std::uint8_t> SampleBytes() {
     i.Header().Library(2, kLib);
     // ClassWithMembersAndTypes, id 1, ten members.
     i.U8(5).I32(1).Str("Orvane.GameConfig").I32(10);
-    for (const char* m : {"cfgId", "debugCode", "skipEndLevelAds", "adsFrequencyDef", "levelsData",
-                          "pushNotificationMinLevel", "rateLevel", "disableNativeAds", "audioOffset", "databaseUrl"})
+    for (const char* m :
+         {"cfgId", "debugCode", "skipEndLevelAds", "adsFrequencyDef", "levelsData",
+          "pushNotificationMinLevel", "rateLevel", "disableNativeAds", "audioOffset", "databaseUrl"})
         i.Str(m);
     // Kinds: String, String, Primitive, Class, SystemClass, Primitive x4, String.
     for (int k : {1, 1, 0, 4, 3, 0, 0, 0, 0, 1}) i.U8(std::uint8_t(k));
-    i.U8(1);                                  // Boolean
-    i.Str("Orvane.AdsFrequencyDef").I32(2);   // class, library 2
-    i.Str(list);                              // system class
-    i.U8(8).U8(8).U8(1).U8(8);                // Int32, Int32, Boolean, Int32
-    i.I32(2);                                 // the class's library
+    i.U8(1);                                 // Boolean
+    i.Str("Orvane.AdsFrequencyDef").I32(2);  // class, library 2
+    i.Str(list);                             // system class
+    i.U8(8).U8(8).U8(1).U8(8);               // Int32, Int32, Boolean, Int32
+    i.I32(2);                                // the class's library
     i.String(3, "c1").String(4, "").U8(0).Ref(5).Ref(6).I32(5).I32(15).U8(1).I32(43).String(7, "");
     // The nested records, in the order they were referenced.
     i.U8(5).I32(5).Str("Orvane.AdsFrequencyDef").I32(6);
-    for (const char* m : {"DelayLoadRV", "DelayLoadInt", "Interstitial", "RetryTime", "WaitingTime", "NumOfRetry"})
+    for (const char* m :
+         {"DelayLoadRV", "DelayLoadInt", "Interstitial", "RetryTime", "WaitingTime", "NumOfRetry"})
         i.Str(m);
     for (int k = 0; k < 6; ++k) i.U8(0);
     for (int k = 0; k < 6; ++k) i.U8(8);
@@ -135,14 +137,18 @@ TEST(GameConfigImageTest, RefusesDamagedImages) {
         {"cut in the middle", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
         {"no end record", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
         {"text instead of an image", {'{', '"', 'c', '"', '}'}},
-        {"member count far too large", mutate([](auto& b) { b[0x6E] = b[0x6F] = b[0x70] = 0xFF; b[0x71] = 0x7F; })},
+        {"member count far too large", mutate([](auto& b) {
+             b[0x6E] = b[0x6F] = b[0x70] = 0xFF;
+             b[0x71] = 0x7F;
+         })},
         {"unknown record kind", mutate([](auto& b) { b[0x57] = 0x42; })},
         {"string length past the end", mutate([](auto& b) { b[0x5C] = 0x7F; })},
         {"another class", *NrbfWriter::Write(engine::NrbfValue::Object("Orvane.Other", kLib))},
         {"a list at the root", *NrbfWriter::Write(engine::NrbfList::OfStrings({"a"}))},
         {"cfgId a number", withMember("cfgId", engine::NrbfType::Primitive(engine::NrbfPrimitiveType::Int32),
                                       engine::NrbfValue::Int32(3))},
-        {"rateLevel a string", withMember("rateLevel", engine::NrbfType::String(), engine::NrbfValue::String("15"))},
+        {"rateLevel a string",
+         withMember("rateLevel", engine::NrbfType::String(), engine::NrbfValue::String("15"))},
         {"rateLevel beyond 32 bits",
          withMember("rateLevel", engine::NrbfType::Primitive(engine::NrbfPrimitiveType::Int64),
                     engine::NrbfValue::Int64(int64_t(1) << 40))},

@@ -50,9 +50,9 @@ TEST_F(RemoteConfigTest, DecisionTable) {
         Mode mode;
         bool newBuild;
         Cache cache;
-        bool storedUrlIsFile;         // "ConfigURL" names the file the service names
-        int serviceStatus;            // 0: nothing listens
-        const char* serviceMessage;   // nullptr: a reply that is not a ResponseData
+        bool storedUrlIsFile;        // "ConfigURL" names the file the service names
+        int serviceStatus;           // 0: nothing listens
+        const char* serviceMessage;  // nullptr: a reply that is not a ResponseData
         int fileStatus;
         const char* fileBody;
         int proxyStatus;
@@ -68,36 +68,36 @@ TEST_F(RemoteConfigTest, DecisionTable) {
     const char* kRemote = R"({"cfgId":"remote","levelsData":["r"]})";
     const char* kProxied = R"({"cfgId":"proxied"})";
     const Case cases[] = {
-        {"offline, same build, cache", Offline, false, Cache::Good, false, 200, "", 0, "", 0, "",
-         "cached", "cached", "<same>", false, 0, 0},
-        {"offline, new build", Offline, true, Cache::Good, false, 200, "", 0, "", 0, "",
-         "shipped", "shipped", "", false, 0, 0},
-        {"offline, first run", Offline, false, Cache::None, false, 200, "", 0, "", 0, "",
-         "shipped", "shipped", "", false, 0, 0},
-        {"offline, damaged cache", Offline, false, Cache::Damaged, false, 200, "", 0, "", 0, "",
-         "shipped", "shipped", "", false, 0, 0},
-        {"service error, same build", Online, false, Cache::Good, false, 500, "", 0, "", 0, "",
-         "cached", "cached", "<same>", false, 0, 0},
-        {"service unreachable, new build", Online, true, Cache::Good, false, 0, "", 0, "", 0, "",
-         "shipped", "shipped", "", false, 0, 0},
-        {"service status 204", Online, false, Cache::Good, false, 204, "", 0, "", 0, "",
-         "cached", "cached", "<same>", false, 0, 0},
-        {"new address", Online, true, Cache::Good, false, 200, "<file>", 200, kRemote, 0, "",
-         "remote", "remote", "<file>", true, 1, 0},
+        {"offline, same build, cache", Offline, false, Cache::Good, false, 200, "", 0, "", 0, "", "cached",
+         "cached", "<same>", false, 0, 0},
+        {"offline, new build", Offline, true, Cache::Good, false, 200, "", 0, "", 0, "", "shipped", "shipped",
+         "", false, 0, 0},
+        {"offline, first run", Offline, false, Cache::None, false, 200, "", 0, "", 0, "", "shipped",
+         "shipped", "", false, 0, 0},
+        {"offline, damaged cache", Offline, false, Cache::Damaged, false, 200, "", 0, "", 0, "", "shipped",
+         "shipped", "", false, 0, 0},
+        {"service error, same build", Online, false, Cache::Good, false, 500, "", 0, "", 0, "", "cached",
+         "cached", "<same>", false, 0, 0},
+        {"service unreachable, new build", Online, true, Cache::Good, false, 0, "", 0, "", 0, "", "shipped",
+         "shipped", "", false, 0, 0},
+        {"service status 204", Online, false, Cache::Good, false, 204, "", 0, "", 0, "", "cached", "cached",
+         "<same>", false, 0, 0},
+        {"new address", Online, true, Cache::Good, false, 200, "<file>", 200, kRemote, 0, "", "remote",
+         "remote", "<file>", true, 1, 0},
         {"same address, new build", Online, true, Cache::Good, true, 200, "<file>", 200, kRemote, 0, "",
          "cached", "cached", "<file>", true, 0, 0},
-        {"same address, damaged cache", Online, false, Cache::Damaged, true, 200, "<file>", 200, kRemote, 0, "",
-         "shipped", "shipped", "", true, 0, 0},
+        {"same address, damaged cache", Online, false, Cache::Damaged, true, 200, "<file>", 200, kRemote, 0,
+         "", "shipped", "shipped", "", true, 0, 0},
         {"no address in the reply", Online, false, Cache::Good, false, 200, "no config", 0, "", 0, "",
          "shipped", "shipped", "", true, 0, 0},
-        {"unreadable reply", Online, false, Cache::Good, false, 200, nullptr, 0, "", 0, "",
-         "shipped", "shipped", "", true, 0, 0},
-        {"download fails, proxy answers", Online, false, Cache::Good, false, 200, "<file>", 404, "", 200, kProxied,
-         "proxied", "proxied", "<file>", true, 1, 1},
+        {"unreadable reply", Online, false, Cache::Good, false, 200, nullptr, 0, "", 0, "", "shipped",
+         "shipped", "", true, 0, 0},
+        {"download fails, proxy answers", Online, false, Cache::Good, false, 200, "<file>", 404, "", 200,
+         kProxied, "proxied", "proxied", "<file>", true, 1, 1},
         {"download and proxy fail", Online, false, Cache::Good, false, 200, "<file>", 404, "", 502, "",
          "cached", "cached", "<same>", false, 1, 1},
-        {"download and proxy fail, new build", Online, true, Cache::Good, false, 200, "<file>", 500, "", 500, "",
-         "shipped", "shipped", "", false, 1, 1},
+        {"download and proxy fail, new build", Online, true, Cache::Good, false, 200, "<file>", 500, "", 500,
+         "", "shipped", "shipped", "", false, 1, 1},
         {"downloaded file is not a configuration", Online, false, Cache::Good, false, 200, "<file>", 200,
          "<html>", 0, "", "cached", "cached", "<same>", false, 1, 0},
     };
@@ -114,7 +114,8 @@ TEST_F(RemoteConfigTest, DecisionTable) {
 
         loopback::Server service;
         Orvane::GameInfo gi = info;
-        gi.apiURL = engine::Base64::Encode(c.serviceStatus ? service.Url("/api/") : loopback::RefusedUrl("/api/"));
+        gi.apiURL =
+            engine::Base64::Encode(c.serviceStatus ? service.Url("/api/") : loopback::RefusedUrl("/api/"));
         std::string message = c.serviceMessage && std::string(c.serviceMessage) == "<file>"
                                   ? service.Url("/files/config.json")
                                   : (c.serviceMessage ? c.serviceMessage : "");
@@ -124,7 +125,8 @@ TEST_F(RemoteConfigTest, DecisionTable) {
         service.Reply("/api/rc/config", c.serviceStatus,
                       c.serviceMessage ? "{\"message\":\"" + message + "\"}" : std::string("[oops"),
                       "application/json");
-        service.Reply("/files/config.json", c.fileStatus ? c.fileStatus : 404, c.fileBody, "application/json");
+        service.Reply("/files/config.json", c.fileStatus ? c.fileStatus : 404, c.fileBody,
+                      "application/json");
         std::string link;
         service.On("/api/game/proxy", [&](const httplib::Request& req, httplib::Response& res) {
             link = req.get_param_value("link");
@@ -193,7 +195,8 @@ TEST_F(RemoteConfigTest, WithoutEvenTheShippedImageTheDefaultsStillCome) {
             calls++;
             got = g;
         };
-        ASSERT_TRUE(Run(online ? remote.StartLoadingConfig(info, take) : remote.LoadOfflineConfig(take, true)));
+        ASSERT_TRUE(
+            Run(online ? remote.StartLoadingConfig(info, take) : remote.LoadOfflineConfig(take, true)));
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(got, GameConfig{});
         EXPECT_FALSE(Utils::IsSaveFileExist("save.bin"));  // no fallback is cached
@@ -208,9 +211,11 @@ TEST_F(RemoteConfigTest, ASecondLoadWhileOneRunsEndsWithoutCallingBack) {
     });
     RemoteConfig remote(&*device);
     int first = 0, second = 0;
-    engine::RoutineHandle h = world->StartRoutine(remote.StartLoadingConfig(info, [&](const GameConfig&) { first++; }), nullptr);
+    engine::RoutineHandle h =
+        world->StartRoutine(remote.StartLoadingConfig(info, [&](const GameConfig&) { first++; }), nullptr);
     ASSERT_TRUE(Run(remote.StartLoadingConfig(info, [&](const GameConfig&) { second++; })));
-    ASSERT_TRUE(loopback::PollUntil(engine::HttpClient::Shared(), [&] { return !h.IsRunning(); }, [&] { world->Tick(); }));
+    ASSERT_TRUE(loopback::PollUntil(
+        engine::HttpClient::Shared(), [&] { return !h.IsRunning(); }, [&] { world->Tick(); }));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     // Once a usable answer came, the later check asks nothing.
@@ -242,7 +247,8 @@ TEST_F(RemoteConfigTest, ADownloadThatNeverComesEndsByItsTimeOuts) {
     OfflineData::SetString("BUILD_NUMBER", info.buildNumber);
     ASSERT_TRUE(Utils::SaveFile(Orvane::GameConfigImage::ToImage(Named("cached")), "save.bin"));
     loopback::SilentPort silent;
-    server.Reply("/api/rc/config", 200, "{\"message\":\"" + silent.Url("/config.json") + "\"}", "application/json");
+    server.Reply("/api/rc/config", 200, "{\"message\":\"" + silent.Url("/config.json") + "\"}",
+                 "application/json");
     RemoteConfig remote(&*device);
     remote.SetProxyAddress(silent.Url("/"));
     std::string delivered;

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "engine/store/Preferences.h"
-
 #include "services/ServiceRig.h"
 #include "shell/orvane/Logger.h"
 #include "shell/orvane/OfflineData.h"
@@ -92,7 +91,8 @@ TEST_F(DeviceInfoTest, ASecondRequestWhileOneRunsEndsWithoutCallingBack) {
     engine::RoutineHandle h =
         world->StartRoutine(device->RequestingOVUID(info, [&](const std::string&) { first++; }), nullptr);
     ASSERT_TRUE(Run(device->RequestingOVUID(info, [&](const std::string&) { second++; })));
-    ASSERT_TRUE(loopback::PollUntil(engine::HttpClient::Shared(), [&] { return !h.IsRunning(); }, [&] { world->Tick(); }));
+    ASSERT_TRUE(loopback::PollUntil(
+        engine::HttpClient::Shared(), [&] { return !h.IsRunning(); }, [&] { world->Tick(); }));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(server.Count("/api/player/auth"), 1u);
