@@ -59,7 +59,11 @@ engine::Routine Run(GameApplication& app, std::string gameInfoFile, std::optiona
         tracker->SendEvent("open");
         DeviceInfo* device = DeviceInfo::Instance();
         if (!device->IsInitialized()) device->Init(nullptr);
-        const bool online = OrvaneSDK::IsInternetConnected();
+        // Without a service address (the shipped settings) there is nobody to ask: the game
+        // runs on its shipped configuration, as it does with no connection.
+        const bool hasService = !info->apiURL.empty();
+        if (!hasService) engine::Log::Info("[drivegame] no maker service address: the game runs offline");
+        const bool online = hasService && OrvaneSDK::IsInternetConnected();
         if (online && device->OVUID().empty()) co_await device->RequestingOVUID(*info, nullptr);
         tracker->SetOVUID(device->OVUID());
         auto take = [&config](const GameConfig& c) { config = c; };
