@@ -119,8 +119,9 @@ Task<AuthUser> LocalAuth::LinkWithCredential(const Credential& credential) {
         // A user without a profile takes the one of the first provider that has it.
         if (ok && user->displayName.empty() && user->photoUrl.empty())
             ok = accounts.UpdateProfile(uid, credential.displayName, credential.photoUrl);
-        if (!accounts.End(ok) || failed) return void(done.SetError(kFailed));
+        const bool committed = accounts.End(ok);
         if (!refusal.empty()) return void(done.SetError(refusal));
+        if (!committed || failed) return void(done.SetError(kFailed));
         user = accounts.LoadUser(uid, failed);
         if (!user) return void(done.SetError(kFailed));
         done.SetResult(*user, [weak, user = *user] {
