@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Clock.h"
@@ -19,7 +20,8 @@
 #include "engine/store/Preferences.h"
 #include "flow/CatalogueFixture.h"
 #include "flow/GameApplication.h"
-#include "shell/orvane/LoopbackServer.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDataFolder.h"
 
 namespace apptest {
 
@@ -27,26 +29,20 @@ class AppRig : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderr(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "app-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        data = root + "/data";
-        streaming = root + "/streaming";
-        std::filesystem::create_directories(data);
-        std::filesystem::create_directories(streaming);
-        engine::Preferences::OpenShared(data + "/" + engine::Preferences::kFileName);
-        engine::Folders::SetPersistentData(data);
-        engine::Folders::SetStreamingAssets(streaming);
+        dataFolder.emplace("app-test-data");
+        streamingFolder.emplace("app-test-streaming");
+        data = dataFolder->path();
+        streaming = streamingFolder->path();
+        ASSERT_FALSE(data.empty());
+        ASSERT_FALSE(streaming.empty());
+        dataFolder->SetStreamingAssets(streaming);
         world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.01));
         app = GameApplication::Create();
     }
     void TearDown() override {
         world.reset();
-        engine::Preferences::CloseShared();
-        engine::Folders::SetPersistentData("");
-        engine::Folders::SetStreamingAssets("");
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        dataFolder.reset();
+        streamingFolder.reset();
         engine::Log::SetStderr(true);
     }
 
@@ -59,7 +55,10 @@ protected:
 
     std::string DataFile(const std::string& name) const { return data + "/" + name; }
 
-    std::string root, data, streaming;
+    // Made in SetUp and gone in TearDown, after the world that writes to them.
+    std::optional<testsupport::TempDataFolder> dataFolder;
+    std::optional<testsupport::TempFolder> streamingFolder;
+    std::string data, streaming;  // their paths
     std::unique_ptr<engine::World> world;
     GameApplication* app = nullptr;
 };

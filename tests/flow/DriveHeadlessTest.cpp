@@ -1,68 +1,54 @@
 // A whole demo song played headless, as play-level --headless --bot plays it: the shipped
-// bundle, scene, road pieces, car and targets, the steering bot dragging through the input
-// system, and the result. Also the charts it refuses.
+// bundle, scene, road pieces, car and targets, the steering bot writing the car's steering
+// intent, and the result. Also the charts it refuses.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
-#include "engine/store/Folders.h"
-#include "engine/store/Preferences.h"
-#include "gameplay/drive/DriveLevel.h"
 #include "flow/PlaySession.h"
+#include "gameplay/drive/DriveLevel.h"
+#include "support/FrameRunner.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
 using DriveGame::PlaySession;
 
-class DriveHeadlessTest : public ::testing::Test {
+// A whole song played headless: tens of thousands of frames on a busy machine.
+constexpr double kSongSeconds = 90;
+
+class DriveHeadlessTest : public testsupport::HeadlessGameTest {
 protected:
+    DriveHeadlessTest() : HeadlessGameTest("drive-headless") {}
     void SetUp() override {
-        engine::Log::SetStderr(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "drive-headless-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::Folders::SetPersistentData(dir);
-        engine::Folders::SetStreamingAssets("");
-        engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
-        engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
-        engine::Resources::ClearCache();
-        engine::PlatformConfig pc;
-        pc.headless = true;
-        platform = std::make_unique<engine::Platform>(pc);
+        HeadlessGameTest::SetUp();
+        data->SetStreamingAssets("");
     }
-    void TearDown() override {
-        platform.reset();
-        engine::Resources::ClearCache();
-        engine::Preferences::CloseShared();
-        engine::Folders::SetPersistentData("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        engine::Log::SetStderr(true);
-    }
-    // Frames until the level declares its result (at most the song and a minute).
-    bool PlayOut(PlaySession& s) {
+    // Frames until the level declares its result, which must come within the song and a
+    // minute of track time.
+    ::testing::AssertionResult PlayOut(PlaySession& s) {
         const double end = s.GetLevel()->GetEndTrackTime() + 60;
-        while (!s.IsOver()) {
-            platform->Tick();
-            if (s.GetLevel()->GetTrackTime() > end) return false;
-        }
-        return true;
+        auto played = testsupport::RunFramesUntil(
+            [this] { platform->Tick(); }, [&] { return s.IsOver() || s.GetLevel()->GetTrackTime() > end; },
+            kSongSeconds);
+        if (!played) return played;
+        if (!s.IsOver())
+            return ::testing::AssertionFailure()
+                   << "no result by track time " << s.GetLevel()->GetTrackTime();
+        return ::testing::AssertionSuccess();
     }
     std::string WriteChart(const std::string& text) {
-        const std::string path = dir + "/chart.txt";
+        const std::string path = data->File("chart.txt");
         std::ofstream(path) << text;
         return path;
     }
 
-    std::string dir;
-    std::unique_ptr<engine::Platform> platform;
     PlaySession::Tick tick = [this] { platform->Tick(); };
 };
 
@@ -125,7 +111,7 @@ TEST_F(DriveHeadlessTest, WhatCannotBePlayedIsRefusedWithAReason) {
         o.song = c.song;
         o.difficulty = c.difficulty;
         // A bundle the catalogue does not list, from another streaming-assets folder.
-        engine::Folders::SetStreamingAssets(
+        data->SetStreamingAssets(
             c.song == "song_a.bundle" ? std::string(DG_TEST_FIXTURES) + "/game/StreamingAssets" : "");
         if (!c.chart.empty()) o.beatmapFile = WriteChart(c.chart);
         std::string error;

@@ -14,8 +14,8 @@
 #include "services/ads/MopubMediation.h"
 #include "services/analytics/TrackingManager.h"
 #include "flow/GameApplication.h"
-#include "shell/FramesUntil.h"
 #include "support/FlowRig.h"
+#include "support/FrameRunner.h"
 #include "flow/Game.h"
 #include "shell/sound/SoundSystem.h"
 
@@ -258,8 +258,8 @@ protected:
         app->SetCatalogue(catalogue);
     }
     void WaitForLoad() {
-        ASSERT_TRUE(shelltest::FramesUntil([this] { Frame(); }, [this] { return !game->IsLoadingBackgroundMusic(); },
-                                           10));
+        ASSERT_TRUE(testsupport::RunFramesUntil([this] { Frame(); },
+                                                [this] { return !game->IsLoadingBackgroundMusic(); }));
     }
     engine::AudioSource* source = nullptr;
     GameApplication* app = nullptr;

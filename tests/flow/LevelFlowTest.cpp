@@ -3,12 +3,11 @@
 // variables and the loaded song, a loss that reloads the level, and the way back to the
 // playlist; also levels that cannot load, and a solo song outside the campaign list.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -16,78 +15,37 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/store/Folders.h"
-#include "engine/store/Preferences.h"
+#include "flow/Catalogue.h"
+#include "flow/Game.h"
+#include "flow/GameApplication.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "gameplay/drive/play/SteeringBot.h"
-#include "shell/FramesUntil.h"
-#include "flow/Catalogue.h"
-#include "flow/GameApplication.h"
 #include "shell/binding/Context.h"
-#include "flow/Game.h"
+#include "support/FrameRunner.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
 using DriveGame::DriveLevel;
 
-class LevelFlowTest : public ::testing::Test {
+// A whole song played headless: tens of thousands of frames on a busy machine.
+constexpr double kSongSeconds = 90;
+
+class LevelFlowTest : public testsupport::HeadlessGameTest {
 protected:
+    LevelFlowTest() : HeadlessGameTest("level-flow") {}
     void SetUp() override {
-        engine::Log::SetStderr(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "level-flow-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::Folders::SetPersistentData(dir);
-        engine::Folders::SetStreamingAssets(std::string(DG_ASSETS_DIR) + "/StreamingAssets");
-        engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
-        engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
-        engine::Resources::ClearCache();
-        engine::PlatformConfig pc;
-        pc.headless = true;
-        platform = std::make_unique<engine::Platform>(pc);
-        Context::Init();
-        engine::World& w = platform->world();
-        game = engine::Object::Create("Game", w.persistentScene())->AddComponent<Game>();
-        app = GameApplication::Create();
-        Catalogue c;
-        std::string error;
-        auto song = [&](const std::string& name, const std::string& scene) {
-            SongData s;
-            s.id = static_cast<int>(c.songs.List().size()) + 1;
-            s.name = name;
-            s.sceneName = scene;
-            s.dataPath = {DataLocation::LOCAL_STREAMING, "Songs/" + name};
-            s.price.type = PriceType::FREE;
-            s.difficulties = {BeatmapDifficulty::EASY, BeatmapDifficulty::NORMAL};
-            ASSERT_TRUE(c.songs.Add(s, &error)) << error;
-        };
-        song("demo_song_1", "demo_song_1");
-        song("demo_song_2", "demo_song_2");
-        song("no_scene", "no_such_scene");
-        song("no_level", "Smoke");
-        CarData car;
-        car.id = 1;
-        car.name = "Coupe";
-        car.isDefault = true;
-        ASSERT_TRUE(c.cars.Add(car, &error)) << error;
-        app->SetCatalogue(std::move(c));
+        HeadlessGameTest::SetUp();
+        MakeFlow({{"demo_song_1", "demo_song_1"},
+                  {"demo_song_2", "demo_song_2"},
+                  {"no_scene", "no_such_scene"},
+                  {"no_level", "Smoke"}});
     }
-    void TearDown() override {
-        platform.reset();
-        engine::Resources::ClearCache();
-        engine::Preferences::CloseShared();
-        engine::Folders::SetPersistentData("");
-        engine::Folders::SetStreamingAssets("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        engine::Log::SetStderr(true);
-    }
-    // Frames until the condition holds; false after limit frames.
-    bool RunUntil(const std::function<bool()>& done, int limit) {
-        return shelltest::FramesUntil([this] { platform->Tick(); }, done, limit);
-    }
-    bool RunUntilState(Game::State s, int limit = 600) {
-        return RunUntil([&] { return game->GetState() == s && !game->IsLoadRunning(); }, limit);
+    // Frames until the condition holds, at most `frames`: for what the flow does at once,
+    // with nothing loading meanwhile.
+    bool WithinFrames(int frames, const std::function<bool()>& done) {
+        for (int i = 0; i < frames && !done(); ++i) platform->Tick();
+        return done();
     }
     DriveLevel* Level() const { return dynamic_cast<DriveLevel*>(game->GetLevel()); }
     int ScenesNamed(const std::string& name) const {
@@ -98,11 +56,6 @@ protected:
     bool SceneLoaded(const std::string& name) const {
         return platform->world().GetSceneByName(name) != nullptr;
     }
-
-    std::string dir;
-    std::unique_ptr<engine::Platform> platform;
-    Game* game = nullptr;
-    GameApplication* app = nullptr;
 };
 
 TEST_F(LevelFlowTest, ADemoSongIsWonRetriedLostAndLeft) {
@@ -125,9 +78,13 @@ TEST_F(LevelFlowTest, ADemoSongIsWonRetriedLostAndLeft) {
     engine::Object::Create("Bot", first->gameObject()->scene())
         ->AddComponent<DriveGame::SteeringBot>()
         ->SetLevel(first);
-    const int songFrames = static_cast<int>((first->GetEndTrackTime() + 60) * 100);
-    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RUN; }, songFrames));
-    EXPECT_EQ(game->GetState(), Game::State::RESULT);
+    // The result comes within the song and a minute of track time; the whole song is many
+    // frames, so the wall-time bound is that of a long wait.
+    const double lastTrackTime = first->GetEndTrackTime() + 60;
+    ASSERT_TRUE(RunUntil(
+        [&] { return game->GetState() != Game::State::RUN || first->GetTrackTime() > lastTrackTime; },
+        kSongSeconds));
+    ASSERT_EQ(game->GetState(), Game::State::RESULT) << "no result by track time " << first->GetTrackTime();
     EXPECT_TRUE(game->HasWon());
 
     // Retry: the same song, its loaded music and chart, the level variables kept.
@@ -145,7 +102,7 @@ TEST_F(LevelFlowTest, ADemoSongIsWonRetriedLostAndLeft) {
 
     // A loss reloads the level.
     game->SetLose();
-    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RESULT; }, 10));
+    ASSERT_TRUE(WithinFrames(10, [&] { return game->GetState() != Game::State::RESULT; }));
     ASSERT_TRUE(RunUntilState(Game::State::RUN));
     EXPECT_EQ(secondRef.Get(), nullptr);
     EXPECT_NE(Level(), nullptr);
@@ -178,7 +135,7 @@ TEST_F(LevelFlowTest, ASoloSongOutsideTheCampaignKeepsItsOwnIdentity) {
     EXPECT_EQ(app->GetLevelName(), "demo_song_2");
     EXPECT_TRUE(SceneLoaded("demo_song_2"));
     game->SetLose();
-    ASSERT_TRUE(RunUntil([&] { return game->GetState() != Game::State::RESULT; }, 10));
+    ASSERT_TRUE(WithinFrames(10, [&] { return game->GetState() != Game::State::RESULT; }));
     ASSERT_TRUE(RunUntilState(Game::State::RUN));
     EXPECT_TRUE(SceneLoaded("demo_song_2"));
     EXPECT_FALSE(SceneLoaded("demo_song_1"));

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
 #include "shell/orvane/OfflineData.h"
+#include "support/TempDataFolder.h"
 
-namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::Preferences;
@@ -21,20 +20,16 @@ class OfflineDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderr(false);
-        std::string tmpl = (fs::temp_directory_path() / "offline-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ + "/" + Preferences::kFileName;
-        Preferences::OpenShared(path_);
+        data_.emplace("offline-test");
+        ASSERT_FALSE(data_->path().empty());
+        path_ = data_->PreferencesFile();
     }
     void TearDown() override {
-        Preferences::CloseShared();
+        data_.reset();
         engine::Log::SetStderr(true);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
-    std::string dir_;
-    std::string path_;
+    std::optional<testsupport::TempDataFolder> data_;
+    std::string path_;  // the shared store's file
 };
 
 TEST_F(OfflineDataTest, BooleansAreStoredAsOneAndZero) {

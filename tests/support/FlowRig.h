@@ -2,14 +2,15 @@
 // A world for the flow controller, sound and level tests: a manual frame clock of 10 ms, an
 // audio system on a manual virtual device that moves in step with it (one 480-frame buffer a
 // frame, so every command reaches the output exactly one buffer later) and captures what it
-// renders, preferences and persistent data in a temporary
-// folder, and the assets of tests/fixtures/game.
+// renders, preferences and persistent data in a temporary folder, and the assets of
+// tests/fixtures/game.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -22,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
+#include "support/TempDataFolder.h"
 
 namespace flowtest {
 
@@ -33,12 +35,10 @@ class FlowRig : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderr(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "flow-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
-        engine::Folders::SetPersistentData(dir);
-        engine::Folders::SetStreamingAssets(std::string(DG_TEST_FIXTURES) + "/game/StreamingAssets");
+        dataFolder.emplace("flow-test");
+        dir = dataFolder->path();
+        ASSERT_FALSE(dir.empty());
+        dataFolder->SetStreamingAssets(std::string(DG_TEST_FIXTURES) + "/game/StreamingAssets");
         savedRoot = engine::Resources::AssetsRoot();
         engine::Resources::SetAssetsRoot(std::string(DG_TEST_FIXTURES) + "/game");
         engine::Resources::ClearCache();
@@ -59,12 +59,8 @@ protected:
         world.reset();
         engine::AudioSystem::SetInstance(nullptr);
         audio.reset();
-        engine::Preferences::CloseShared();
-        engine::Folders::SetPersistentData("");
-        engine::Folders::SetStreamingAssets("");
+        dataFolder.reset();
         engine::Resources::SetAssetsRoot(savedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
         engine::Log::SetStderr(true);
     }
 
@@ -89,7 +85,9 @@ protected:
     float Heard(int64_t frame) const { return device->Captured()[static_cast<size_t>(frame) * 2]; }
     int64_t Rendered() const { return static_cast<int64_t>(device->Captured().size() / 2); }
 
-    std::string dir;
+    // Made in SetUp and gone in TearDown, after the world that writes to it.
+    std::optional<testsupport::TempDataFolder> dataFolder;
+    std::string dir;  // dataFolder's path
     std::string savedRoot;
     engine::VirtualAudioDevice* device = nullptr;
     std::unique_ptr<engine::AudioSystem> audio;

@@ -182,6 +182,11 @@ bool BeatmapReader::ParseGeneral(std::string_view line) {
                                      Number(int64_t{MIN_LEAD_IN_TIME}) +
                                      " ms: the song would have to start before the level");
     }
+    if (*leadIn > MAX_LEAD_IN_TIME) {
+        return Fail(lineNumber_, "LeadInTime " + Number(int64_t{*leadIn}) + " ms is above " +
+                                     Number(int64_t{MAX_LEAD_IN_TIME}) +
+                                     " ms: the road for the whole wait is laid at the level's start");
+    }
     map_->leadInTime = *leadIn;
     return true;
 }

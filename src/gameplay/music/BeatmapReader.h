@@ -23,7 +23,8 @@ namespace Music {
 // the reader refuses what would make the level misbehave later:
 //  - a tempo outside MIN_BPM..MAX_BPM: zero, negative, not finite, absurdly large, or so small that
 //    the beat length, 60000 / bpm, leaves every song behind (or overflows to infinity);
-//  - a lead-in below MIN_LEAD_IN_TIME (the song would have to start before the level does);
+//  - a lead-in below MIN_LEAD_IN_TIME (the song would have to start before the level does) or
+//    above MAX_LEAD_IN_TIME (the driving level lays the road for the whole wait at its start);
 //  - a track name that is empty, "." or "..", or holds "/", "\" or a NUL (it is appended to the
 //    template folder and must name a template inside it);
 //  - a last track run with a count below 1, or no track run at all (the last run repeats without
@@ -43,6 +44,7 @@ public:
     static constexpr double MIN_BPM = 1.0;
     static constexpr double MAX_BPM = 10000.0;
     static constexpr int32_t MIN_LEAD_IN_TIME = -1000;
+    static constexpr int32_t MAX_LEAD_IN_TIME = 60000;
     static constexpr int64_t MAX_HOLD_LINE_GAP_MS = 30000;
     static constexpr double MAX_HOLD_LINE_LANE_STEP = 16.0;
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/data/ZipArchive.h"
+#include "support/TempDataFolder.h"
 
 namespace engine {
 namespace {
@@ -21,12 +22,7 @@ struct Entry {
 
 class ZipArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "dg_zip_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
 
     std::string Make(const std::string& file, const std::vector<Entry>& entries) {
         std::string path = (dir_ / file).string();
@@ -48,7 +44,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path dir_;
+    testsupport::TempFolder scratch_{"dg-zip"};
+    const fs::path dir_{scratch_.path()};
 };
 
 const std::vector<Entry> kCatalogue = {

@@ -1,18 +1,8 @@
 // HttpClient against fake servers on the loopback address, started inside the test.
-// The Debian cpp-httplib library is built with these options; the header must agree.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,10 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/net/HttpClient.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDataFolder.h"
 
 namespace engine {
 namespace {
@@ -37,51 +30,23 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A port nothing listens on.
-int FreePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
-struct Seen {
-    std::string method;
-    std::string body;
-    httplib::Headers headers;
-};
-
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "dg_http_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-
-        auto echo = [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            seen_ = {req.method, req.body, req.headers};
+        ASSERT_FALSE(dir_.path().empty());
+        ASSERT_TRUE(server_.Running());
+        auto echo = [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Reply", "yes");
             res.set_content("ok", "text/plain");
         };
-        server_.Get("/echo", echo);
-        server_.Post("/echo", echo);
-        server_.Put("/echo", echo);
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("nope", "text/plain");
-        });
-        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/echo", echo);
+        server_.Reply("/missing", 404, "nope", "text/plain");
+        server_.On("/slow", [this](const httplib::Request&, httplib::Response& res) {
             WaitForRelease();
             res.set_content("late", "text/plain");
         });
         // Headers, ten bytes of a thousand, then nothing.
-        server_.Get("/partial", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/partial", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "application/octet-stream",
                                      [this](size_t offset, size_t, httplib::DataSink& sink) {
                                          if (offset == 0) sink.write("0123456789", 10);
@@ -90,38 +55,24 @@ protected:
                                      });
         });
         // Headers, then nothing.
-        server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+        server_.On("/hang", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "application/octet-stream",
                                      [this](size_t, size_t, httplib::DataSink&) {
                                          WaitForRelease();
                                          return false;
                                      });
         });
-        server_.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        server_.On("/file", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(FileBody(), "application/octet-stream");
         });
-        server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+        server_.On("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/secret");
         });
-        Start(server_, serverThread_, port_);
     }
 
     void TearDown() override {
         released_ = true;
-        server_.stop();
-        if (serverThread_.joinable()) serverThread_.join();
-        fs::remove_all(dir_);
-    }
-
-    template <class S>
-    static void Start(S& server, std::thread& thread, int& port) {
-        port = server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port, 0);
-        thread = std::thread([&server] { server.listen_after_bind(); });
-        auto until = Clock::now() + std::chrono::seconds(5);
-        while (!server.is_running() && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_TRUE(server.is_running());
+        server_.Stop();
     }
 
     void WaitForRelease() {
@@ -135,35 +86,22 @@ protected:
         return s;
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
     // Sends and polls, as the frame loop would, until the callback has run.
     HttpResponse Run(HttpClient& client, HttpRequest request, double seconds = 10) {
         std::optional<HttpResponse> got;
         client.Send(std::move(request), [&](const HttpResponse& r) { got = r; });
-        auto until = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!got && Clock::now() < until) {
-            client.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_TRUE(got) << "no completion";
+        EXPECT_TRUE(loopback::PollUntil(
+            client, [&] { return got.has_value(); }, {}, seconds))
+            << "no completion";
         return got.value_or(HttpResponse{});
     }
 
-    Seen LastSeen() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return seen_;
-    }
-
-    fs::path dir_;
-    httplib::Server server_;
-    std::thread serverThread_;
-    int port_ = 0;
+    // Released before the server stops, so that no handler is left waiting.
     std::atomic<bool> released_{false};
-    std::mutex mutex_;
-    Seen seen_;
+    testsupport::TempFolder dir_{"dg-http"};
+    loopback::Server server_;
 };
 
 TEST_F(HttpClientTest, SendsMethodHeadersAndBody) {
@@ -195,7 +133,8 @@ TEST_F(HttpClientTest, SendsMethodHeadersAndBody) {
         ASSERT_NE(res.Header("x-reply"), nullptr) << c.name;
         EXPECT_EQ(*res.Header("X-REPLY"), "yes") << c.name;
 
-        Seen seen = LastSeen();
+        loopback::Seen seen = server_.Last();
+        EXPECT_EQ(seen.path, "/echo") << c.name;
         EXPECT_EQ(seen.method, c.method) << c.name;
         EXPECT_EQ(seen.body, c.body) << c.name;
         for (const auto& [name, value] : c.headers) {
@@ -222,7 +161,11 @@ std::string RawRequest(HttpClient& client, HttpRequest req) {
     getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
     std::string raw;
     std::thread server([&] {
+        // Bounded, so that a client that never connects fails the test instead of hanging it.
+        pollfd p{listener, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(testsupport::kWaitSeconds * 1000)) != 1) return;
         int c = accept(listener, nullptr, nullptr);
+        if (c < 0) return;
         char buf[4096];
         while (raw.find("\r\n\r\n") == std::string::npos) {
             ssize_t n = recv(c, buf, sizeof buf, 0);
@@ -236,11 +179,7 @@ std::string RawRequest(HttpClient& client, HttpRequest req) {
     req.url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
     bool done = false;
     client.Send(req, [&](const HttpResponse&) { done = true; });
-    auto until = Clock::now() + std::chrono::seconds(10);
-    while (!done && Clock::now() < until) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(loopback::PollUntil(client, [&] { return done; }));
     server.join();
     close(listener);
     return raw;
@@ -276,7 +215,7 @@ TEST_F(HttpClientTest, FailuresAreReportedNotThrown) {
         {"no scheme", "127.0.0.1/x", true, 0, "Invalid URL", ""},
         {"empty", "", true, 0, "Invalid URL", ""},
         {"redirect to ftp", Url("/to-ftp"), true, 302, "ftp", ""},
-        {"nothing listening", "http://127.0.0.1:" + std::to_string(FreePort()) + "/", true, 0, "onnect", ""},
+        {"nothing listening", loopback::RefusedUrl(), true, 0, "onnect", ""},
         {"reply too large", Url("/file"), true, 200, "larger than 1000 bytes", "", {}, 1000},
         {"header injection", Url("/echo"), true, 0, "Invalid header", "", {{"X-A", "b\r\nX-Evil: 1"}}},
     };
@@ -317,12 +256,7 @@ TEST_F(HttpClientTest, CallbacksRunOnlyFromPoll) {
         next.url = Url("/echo");
         client.Send(next, [&](const HttpResponse& r) { second = r; });
     });
-    auto until = Clock::now() + std::chrono::seconds(10);
-    while (!second && Clock::now() < until) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(second);
+    ASSERT_TRUE(loopback::PollUntil(client, [&] { return second.has_value(); }));
     EXPECT_EQ(second->body, "ok");
     EXPECT_EQ(client.PendingCount(), 0u);
 }
@@ -354,7 +288,7 @@ TEST_F(HttpClientTest, AStalledReplyIsAbortedWithoutAnOverallTimeOut) {
 
 TEST_F(HttpClientTest, DownloadsToAFileAndRemovesItOnFailure) {
     HttpClient client;
-    std::string path = (dir_ / "tmp.db").string();
+    std::string path = dir_.File("tmp.db");
     HttpRequest req;
     req.url = Url("/file");
     req.downloadPath = path;
@@ -376,7 +310,7 @@ TEST_F(HttpClientTest, DownloadsToAFileAndRemovesItOnFailure) {
     EXPECT_EQ(ReadFile(path), "keep");
 
     req.url = Url("/file");
-    req.downloadPath = (dir_ / "no-such-folder" / "x").string();
+    req.downloadPath = dir_.File("no-such-folder/x");
     res = Run(client, req);
     EXPECT_TRUE(res.networkError);
     EXPECT_NE(res.error.find("Cannot open"), std::string::npos) << res.error;
@@ -385,16 +319,14 @@ TEST_F(HttpClientTest, DownloadsToAFileAndRemovesItOnFailure) {
 TEST_F(HttpClientTest, CancelDropsTheRequestAndItsFile) {
     HttpClient client;
     bool called = false;
-    std::string path = (dir_ / "partial").string();
+    std::string path = dir_.File("partial");
     HttpRequest req;
     req.url = Url("/partial");
     req.downloadPath = path;
     HttpClient::RequestId id = client.Send(req, [&](const HttpResponse&) { called = true; });
-    for (int i = 0; i < 100; ++i) {
-        client.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(fs::exists(path));  // under way
+    // Under way: the request has reached the server.
+    ASSERT_TRUE(loopback::PollUntil(client, [&] { return server_.Count("/partial") == 1; }));
+    EXPECT_TRUE(fs::exists(path));
     EXPECT_TRUE(client.Cancel(id));
     EXPECT_FALSE(client.Cancel(id));
     EXPECT_FALSE(fs::exists(path));
@@ -408,21 +340,17 @@ TEST_F(HttpClientTest, CancelDropsTheRequestAndItsFile) {
 
 TEST_F(HttpClientTest, CertificatesAreChecked) {
     std::string fixtures = std::string(DG_TEST_FIXTURES) + "/data/";
-    httplib::SSLServer tls((fixtures + "selfsigned.crt").c_str(), (fixtures + "selfsigned.key").c_str());
-    ASSERT_TRUE(tls.is_valid());
-    tls.Get("/",
-            [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
-    std::thread thread;
-    int port = 0;
-    Start(tls, thread, port);
+    loopback::Server tls(loopback::Tls{fixtures + "selfsigned.crt", fixtures + "selfsigned.key"});
+    ASSERT_TRUE(tls.Running());
+    tls.Reply("/", 200, "secret", "text/plain");
 
     HttpClient client;
     HttpRequest req;
-    req.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    req.url = tls.Url("/");
+    ASSERT_EQ(req.url.rfind("https://", 0), 0u);
     req.timeoutSeconds = 5;
     HttpResponse res = Run(client, req);
-    tls.stop();
-    thread.join();
+    tls.Stop();
     EXPECT_TRUE(res.networkError);
     EXPECT_NE(res.error.find("certificate"), std::string::npos) << res.error;
     EXPECT_TRUE(res.body.empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/store/AtomicFile.h"
+#include "support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 using engine::AtomicFile;
@@ -19,16 +20,7 @@ namespace {
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "atomic-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ + "/game.bin";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
@@ -36,8 +28,9 @@ protected:
         return names;
     }
 
-    std::string dir_;
-    std::string path_;
+    testsupport::TempFolder scratch_{"atomic-test"};
+    const std::string& dir_ = scratch_.path();
+    const std::string path_ = scratch_.File("game.bin");
 };
 
 TEST_F(AtomicFileTest, WriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {

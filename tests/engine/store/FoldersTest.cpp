@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/store/Folders.h"
+#include "support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Folders;
@@ -39,20 +40,16 @@ private:
 
 class FoldersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "folders-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
     void TearDown() override {
         Folders::SetPersistentData("");
         Folders::SetTemporaryCache("");
         Folders::SetStreamingAssets("");
         Folders::SetAssetsRoot("");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
-    std::string dir_;
+    // A plain folder: these tests set the game's folders themselves.
+    testsupport::TempFolder scratch_{"folders-test"};
+    const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(FoldersTest, DataAndCacheFollowTheBaseDirectoryRules) {

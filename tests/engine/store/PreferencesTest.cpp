@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Preferences.h"
+#include "support/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -24,16 +25,7 @@ namespace {
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ + "/" + Preferences::kFileName;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
     static std::string ReadFile(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
@@ -46,8 +38,10 @@ protected:
         out << bytes;
     }
 
-    std::string dir_;
-    std::string path_;
+    // A plain folder: these tests open their stores themselves.
+    testsupport::TempFolder scratch_{"prefs-test"};
+    const std::string& dir_ = scratch_.path();
+    const std::string path_ = scratch_.File(Preferences::kFileName);
 };
 
 TEST_F(PreferencesTest, ValuesRoundTripAcrossReopen) {

@@ -202,6 +202,7 @@ TEST(BeatmapReader, LeadIn) {
         {"LeadInTime=100\nLeadInTime=+700\n", true, 700},
         {"Audio=a=b.wav\n", true, 0},
         {"LeadInTime=-1000\n", true, -1000},  // the song starts with the level
+        {"LeadInTime=60000\n", true, 60000},  // a minute's wait, the longest
         {"LeadInTime=\n", false, 0},
         {"LeadInTime=1.5\n", false, 0},
         {"LeadInTime=2147483648\n", false, 0},
@@ -217,6 +218,12 @@ TEST(BeatmapReader, LeadIn) {
 TEST(BeatmapReader, RefusesLeadInBeforeTheLevel) {
     ReadOutcome out = ReadText(WithGeneral("LeadInTime=500\nLeadInTime=-1001\n"));
     ExpectRefused(out, 3, "below -1000");
+    EXPECT_EQ(out.map.leadInTime, 500);
+}
+
+TEST(BeatmapReader, RefusesLeadInOverAMinute) {
+    ReadOutcome out = ReadText(WithGeneral("LeadInTime=500\nLeadInTime=61000\n"));
+    ExpectRefused(out, 3, "LeadInTime 61000 ms is above 60000");
     EXPECT_EQ(out.map.leadInTime, 500);
 }
 

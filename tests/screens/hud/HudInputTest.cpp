@@ -2,10 +2,7 @@
 // with the shipped view manager and HUD, and mouse events as SDL hands them to the game.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,76 +15,25 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
-#include "engine/store/Folders.h"
-#include "engine/store/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/Catalogue.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
 #include "gameplay/music/Level.h"
 #include "screens/hud/HUDView.h"
 #include "shell/binding/Context.h"
 #include "shell/views/UIManager.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
-class HudInputTest : public ::testing::Test {
+class HudInputTest : public testsupport::HeadlessGameTest {
 protected:
+    HudInputTest() : HeadlessGameTest("hud-input") {}
     void SetUp() override {
-        engine::Log::SetStderr(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hud-input-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::Folders::SetPersistentData(dir);
-        engine::Folders::SetStreamingAssets(std::string(DG_ASSETS_DIR) + "/StreamingAssets");
-        engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
-        engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
-        engine::Resources::ClearCache();
-        engine::PlatformConfig pc;
-        pc.headless = true;
-        platform = std::make_unique<engine::Platform>(pc);
-        Context::Init();
-        engine::World& w = platform->world();
-        if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) w.Instantiate(*ui);
-        game = engine::Object::Create("Game", w.persistentScene())->AddComponent<Game>();
-        app = GameApplication::Create();
-        Catalogue c;
-        std::string error;
-        SongData s;
-        s.id = 1;
-        s.name = s.sceneName = "demo_song_1";
-        s.dataPath = {DataLocation::LOCAL_STREAMING, "Songs/demo_song_1"};
-        s.price.type = PriceType::FREE;
-        s.difficulties = {BeatmapDifficulty::NORMAL};
-        ASSERT_TRUE(c.songs.Add(s, &error)) << error;
-        CarData car;
-        car.id = 1;
-        car.name = "Coupe";
-        car.isDefault = true;
-        ASSERT_TRUE(c.cars.Add(car, &error)) << error;
-        app->SetCatalogue(std::move(c));
-    }
-    void TearDown() override {
-        platform.reset();
-        engine::Resources::ClearCache();
-        engine::Preferences::CloseShared();
-        engine::Folders::SetPersistentData("");
-        engine::Folders::SetStreamingAssets("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        engine::Log::SetStderr(true);
-    }
-
-    // Frames until done holds, for at most `seconds` of real time.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 30) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            platform->Tick();
-        }
-        return true;
+        HeadlessGameTest::SetUp();
+        MakeFlow({{"demo_song_1", "demo_song_1"}}, true);
     }
 
     // The centre of a laid-out element in input pixels (origin bottom-left).
@@ -111,10 +57,6 @@ protected:
     // The demo song running, its HUD up and the load's overlay gone.
     void StartPlaying();
 
-    std::string dir;
-    std::unique_ptr<engine::Platform> platform;
-    Game* game = nullptr;
-    GameApplication* app = nullptr;
     Music::Level* level = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Base64.h"
 #include "services/endpoints/MakerEndpoints.h"
-#include "shell/orvane/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "shell/components/AnimationCurveAsset.h"
 #include "shell/components/LocalNotificationOV.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ class DataAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderr(false);
-        std::string tmpl = (fs::temp_directory_path() / "assets-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         fs::create_directories(dir + "/Resources");
         savedRoot = engine::Resources::AssetsRoot();
         engine::Resources::SetAssetsRoot(dir);
@@ -30,14 +29,15 @@ protected:
     void TearDown() override {
         engine::Resources::ClearCache();
         engine::Resources::SetAssetsRoot(savedRoot);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         engine::Log::SetStderr(true);
     }
     void Put(const std::string& name, const std::string& text) {
         std::ofstream(dir + "/Resources/" + name + ".json") << text;
     }
-    std::string dir, savedRoot;
+    // A plain folder: an assets root, not game data.
+    testsupport::TempFolder scratch{"assets-test"};
+    const std::string& dir = scratch.path();
+    std::string savedRoot;
 };
 
 TEST_F(DataAssetsTest, ReadsTheirFieldsAndRefuseUnknownOnes) {

@@ -21,6 +21,7 @@
 #include "engine/store/AtomicFile.h"
 #include "shell/ShellWorldTest.h"
 #include "shell/components/Screenshot.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -45,26 +46,21 @@ class ScreenshotTest : public shelltest::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "shot-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         camObject = engine::Object::Create("Camera");
         cam = camObject->AddComponent<engine::Camera>();
         cam->clearFlags = engine::ClearFlags::Skybox;
         cam->backgroundColor = engine::Color(0.1f, 0.2f, 0.3f, 1);
         cam->fieldOfView = 90;
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        WorldTest::TearDown();
-    }
+    void TearDown() override { WorldTest::TearDown(); }
     void ExpectCameraUnchanged() {
         EXPECT_EQ(cam->targetTexture, nullptr);
         EXPECT_EQ(cam->clearFlags, engine::ClearFlags::Skybox);
         EXPECT_EQ(cam->backgroundColor, engine::Color(0.1f, 0.2f, 0.3f, 1));
     }
-    std::string dir;
+    testsupport::TempFolder scratch{"shot-test"};
+    const std::string& dir = scratch.path();
     engine::Object* camObject = nullptr;
     engine::Camera* cam = nullptr;
 };

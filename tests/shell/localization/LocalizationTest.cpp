@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,8 +18,8 @@
 #include "shell/binding/ContextTextMeshProUGUI.h"
 #include "shell/localization/Localization.h"
 #include "shell/orvane/OfflineData.h"
+#include "support/TempDataFolder.h"
 
-namespace fs = std::filesystem;
 using engine::LogCapture;
 
 namespace {
@@ -51,18 +50,14 @@ class LocalizationTest : public uitest::UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "localization-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        engine::Preferences::OpenShared(dir_ + "/" + engine::Preferences::kFileName);
+        data_.emplace("localization-test");
+        ASSERT_FALSE(data_->path().empty());
         Context::Init();
         Clear();
     }
     void TearDown() override {
         Clear();
-        engine::Preferences::CloseShared();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        data_.reset();
         UITest::TearDown();
     }
     static void Clear() {
@@ -75,7 +70,7 @@ protected:
         Context::Root->TryGetValue("/s." + id, v);
         return v;
     }
-    std::string dir_;
+    std::optional<testsupport::TempDataFolder> data_;
     Localization l;
 };
 

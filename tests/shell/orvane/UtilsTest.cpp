@@ -2,10 +2,9 @@
 // the persistent-data folder, streaming-asset readers, object images from outside, and
 // times and dates.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -13,10 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/data/NrbfList.h"
 #include "engine/data/NrbfWriter.h"
-#include "engine/store/Folders.h"
 #include "shell/orvane/JsonHelper.h"
-#include "shell/orvane/LoopbackServer.h"
 #include "shell/orvane/Utils.h"
+#include "support/LoopbackServer.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -27,20 +26,17 @@ class UtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderr(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "utils-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        std::filesystem::create_directories(dir + "/data");
-        std::filesystem::create_directories(dir + "/streaming");
-        engine::Folders::SetPersistentData(dir + "/data");
-        engine::Folders::SetStreamingAssets(dir + "/streaming");
+        data.emplace("utils-test-data");
+        streaming.emplace("utils-test-streaming");
+        ASSERT_FALSE(data->path().empty());
+        ASSERT_FALSE(streaming->path().empty());
+        data->SetStreamingAssets(streaming->path());
         world = std::make_unique<engine::World>(std::make_unique<engine::ManualClock>(0.01));
     }
     void TearDown() override {
         world.reset();
-        engine::Folders::SetPersistentData("");
-        engine::Folders::SetStreamingAssets("");
-        std::filesystem::remove_all(dir);
+        data.reset();
+        streaming.reset();
         engine::Log::SetStderr(true);
     }
     // Sends through a client of the test's own and waits for the answer.
@@ -53,7 +49,9 @@ protected:
         for (int i = 0; i < 5 && h.IsRunning(); ++i) world->Tick();
         EXPECT_FALSE(h.IsRunning());
     }
-    std::string dir;
+    // Made in SetUp and gone in TearDown, after the world.
+    std::optional<testsupport::TempDataFolder> data;
+    std::optional<testsupport::TempFolder> streaming;
     std::unique_ptr<engine::World> world;
     engine::HttpClient client;
 };
@@ -224,7 +222,7 @@ TEST_F(UtilsTest, ObjectImagesCutShortOrWithAbsurdCountsAreRefused) {
 }
 
 TEST_F(UtilsTest, StreamingAssetReadsReportFailures) {
-    std::ofstream(dir + "/streaming/cp_def.bin") << "{\"name\":\"x\"}";
+    std::ofstream(streaming->File("cp_def.bin")) << "{\"name\":\"x\"}";
     std::vector<std::optional<std::string>> texts;
     RunToEnd(Utils::GetStreamingAssetText("cp_def.bin",
                                           [&](std::optional<std::string> t) { texts.push_back(t); }));
@@ -243,7 +241,7 @@ TEST_F(UtilsTest, StreamingAssetReadsReportFailures) {
     // Bytes that are no object image: logged, the callback not called, the routine ends.
     int called = 0;
     log.Clear();
-    RunToEnd(Utils::GetStreamingAssetObject(dir + "/streaming/cp_def.bin", "",
+    RunToEnd(Utils::GetStreamingAssetObject(streaming->File("cp_def.bin"), "",
                                             [&](const engine::NrbfValue&) { called++; }));
     EXPECT_EQ(called, 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
