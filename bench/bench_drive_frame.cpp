@@ -14,8 +14,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
-#include "flow/PlaySession.h"
 #include "gameplay/drive/DriveLevel.h"
+#include "flow/PlaySession.h"
 #include "gameplay/drive/targets/Target.h"
 
 namespace {
@@ -48,9 +48,7 @@ bool StartSession(DriveGame::PlaySession& s, engine::Platform& platform, benchma
     o.difficulty = "expert_plus";
     o.bot = true;
     std::string error;
-    if (s.Start(
-            o, [&] { platform.Tick(); }, &error))
-        return true;
+    if (s.Start(o, [&] { platform.Tick(); }, &error)) return true;
     state.SkipWithError(error.c_str());
     return false;
 }

@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/bundle/SongBundle.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
-#include "flow/PlaySession.h"
 #include "gameplay/drive/DriveLevel.h"
+#include "flow/PlaySession.h"
 #include "gameplay/music/Beatmap.h"
 #include "gameplay/music/BeatmapReader.h"
+#include "engine/bundle/SongBundle.h"
 
 namespace {
 
@@ -87,8 +87,7 @@ void BM_HeadlessBotPlay(benchmark::State& state) {
         o.bot = true;
         std::string error;
         const auto t0 = std::chrono::steady_clock::now();
-        if (!session.Start(
-                o, [&] { platform.Tick(); }, &error)) {
+        if (!session.Start(o, [&] { platform.Tick(); }, &error)) {
             state.SkipWithError(error.c_str());
             break;
         }
