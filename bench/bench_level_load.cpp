@@ -8,8 +8,10 @@
 // Results, Release (g++ 12 -O3), on the build machine shared with other builds (15 vCPUs),
 // min / median of the loads:
 //   before (the song decoded whole, road pieces built to read their lengths):
-//     demo songs 121-132 ms; an 8-minute song 473 ms
-//   after: see the report of the change that added this table (kept below, updated per run)
+//     demo songs 129-159 ms (the first bench of this file, mean of 5); an 8-minute song 473 ms
+//   after (the music streamed, lengths from the baked table), min / median of 7:
+//     demo songs 48-51 / 52-55 ms; the 8-minute song 60-65 / 60-73 ms (what still grows: the
+//     Ogg entry read out of the zip whole, 7.6 MB, and its longer chart and road plan)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -4,6 +4,10 @@
 // Target: under 60 MB, and the same for a long song as for a short one.
 //
 // Counters: peak_mb (VmHWM), rss_mb (VmRSS at the end), target_mb.
+//
+// Results, Release (g++ 12 -O3): demo songs 46.7-47.1 MB, the 8-minute song 52.8 MB (its Ogg
+// bytes, 7.6 MB, are held whole). The whole game headless (play-level SONG normal --headless
+// --bot under /usr/bin/time), which boots the menus too: before 125-128 MB, after 91 MB.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

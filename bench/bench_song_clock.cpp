@@ -13,6 +13,14 @@
 // drift window is full (the first second of song) are left out. device_rate is the rate the
 // device took frames at, over its nominal rate: the song clock's estimate runs on real time, so
 // a device that plays fast or slow shows as an error that its drift window trails.
+//
+// Results, Release (g++ 12 -O3), 20 s a device, on the build machine under other builds' load:
+//   virtual device:  mean 0.05 ms, max 3.5 ms
+//   SDL disk driver: mean 4.0-4.7 ms, max 6.4-7.9 ms; device_rate 1.007-1.009 (the driver sleeps
+//                    whole milliseconds, 21 ms a 21.3 ms buffer), which the song clock's drift
+//                    window trails by about half a second's worth.
+//   before the clock left out the buffer SDL holds (it counted frames handed out): disk driver
+//   mean 17.3 ms, max 38.5 ms (a buffer, 21.3 ms, ahead of what was heard).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
