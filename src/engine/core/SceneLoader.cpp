@@ -226,7 +226,13 @@ Object* SceneLoader::Awaken(Object* root, const std::optional<Pose>& pose) {
 }
 
 Object* SceneLoader::Instantiate(const Template& t, Transform* parent, const std::optional<Pose>& pose) {
-    return Awaken(InstantiateJson(t.root, t.resourcePath, parent), pose);
+    std::vector<std::string> errors;
+    const Object* prepared = t.Prepared(&errors);
+    if (!prepared) {
+        ObjectBuilder::LogErrors(errors);
+        return nullptr;
+    }
+    return Awaken(Place(ObjectBuilder::Instance(*prepared), parent), pose);
 }
 
 Object* SceneLoader::Instantiate(const Object& original, Transform* parent, const std::optional<Pose>& pose) {
