@@ -58,8 +58,7 @@ engine::Routine AccountManager::Init(std::unique_ptr<AccountManagerImpl> givenIm
     if (!*available) {
         SetSignInState(SignInState::UNKNOWN);
         // Served from the device only, so that the game still has the player's record.
-        BindStore(std::move(givenStore), false);
-        initialised = true;
+        InitLocalOnly(std::move(givenStore));
         co_return;
     }
     app = &cloud->DefaultApp();
@@ -70,6 +69,11 @@ engine::Routine AccountManager::Init(std::unique_ptr<AccountManagerImpl> givenIm
     BindStore(std::move(givenStore), true);
     otherApp = &cloud->App(Cloud::kSecondaryApp);
     otherAuth = &otherApp->auth();
+    initialised = true;
+}
+
+void AccountManager::InitLocalOnly(std::unique_ptr<UserDatabase> store) {
+    BindStore(std::move(store), false);
     initialised = true;
 }
 

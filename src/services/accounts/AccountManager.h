@@ -56,9 +56,14 @@ public:
 
     // The cloud the manager works with; the shared one unless set before Init (tests).
     void SetCloud(engine::online::Cloud* c) { cloud = c; }
+    engine::online::Cloud* GetCloud() const { return cloud; }
     // Ends once the dependency check has answered and the store is bound.
     engine::Routine Init(std::unique_ptr<AccountManagerImpl> impl,
                          std::unique_ptr<UserDatabase> userDatabase);
+    // Binds the store to no database: the record lives on the device only. What Init does
+    // when the cloud services are not on this device; also for programs that run a level
+    // without the start-up (tools, tests).
+    void InitLocalOnly(std::unique_ptr<UserDatabase> userDatabase);
     bool IsInitialised() const { return initialised; }
     // Whether the cloud services answered Available at Init.
     bool HasCloud() const { return database != nullptr; }
