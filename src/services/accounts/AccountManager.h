@@ -7,12 +7,24 @@
 // Init checks whether the cloud services are on this device. Without them the state is
 // UNKNOWN and the store is bound to no database: the record lives on the device only, and
 // the game starts as it would offline.
+//
+// Sign-in (Login with a provider) ends with exactly one callback, on the main thread:
+//  - onSuccess: signed in, the two copies of the record settled;
+//  - onMerge: signed in, but a changed guest record meets the account's own record
+//    (LOCAL_REMOTE), or a linked provider belongs to another account (ACCOUNT_ACCOUNT):
+//    the player chooses, and SetMergeResult must follow;
+//  - onFailure: not signed in (state UNKNOWN). This includes a sign-in whose read of the
+//    account's record failed: nothing is known of what the cloud holds, so nothing is
+//    written there, and the account is signed out again.
+// One flow runs at a time; a second one started meanwhile fails at once.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/online/Credential.h"
 #include "services/accounts/UserDatabase.h"
 #include "shell/utilities/SingletonPersistent.h"
 
@@ -96,7 +108,40 @@ public:
 
     void LoginGuest() { SetSignInState(SignInState::GUEST); }
 
+    using Action = std::function<void()>;
+    // GUEST signs out and succeeds at once; a provider starts its flow; UNKNOWN does nothing.
+    void Login(SignInState state, bool silent, Action onSuccess, Action onFailure, Action onMerge);
+    // Adds a provider to the signed-in account (GUEST succeeds at once).
+    void Link(SignInState state, bool silent, Action onSuccess, Action onFailure, Action onMerge);
+    // Signs out; a provider account becomes UNKNOWN, a guest stays GUEST. The record stays.
+    void Logout();
+    // Settles the waiting conflict: `local` keeps the device's record (LOCAL_REMOTE) or the
+    // current account (ACCOUNT_ACCOUNT). Nothing without a conflict.
+    void SetMergeResult(bool local);
+    DataConflictType GetDataConflictType() const { return dataConflictType; }
+    ProcessResult GetProcessResult() const { return processResult; }
+    bool IsFlowRunning() const { return flowRunning; }
+
 private:
+    struct Callbacks {
+        Action onSuccess, onFailure, onMerge;
+    };
+    // Runs the flow as a routine of the manager; its end calls exactly one callback.
+    void StartFlow(engine::Routine flow);
+    engine::Routine LoginProvider(SignInState state, bool silent, Callbacks cb);
+    engine::Routine LinkProvider(SignInState state, bool silent, Callbacks cb);
+    engine::Routine LoginWithCredential(std::optional<engine::online::Credential> credential,
+                                        SignInState endSignInState, Callbacks cb);
+    engine::Routine LinkWithCredential(engine::online::Credential credential, SignInState endSignInState,
+                                       Callbacks cb);
+    // Sets processResult from a sign-in to `on` with the credential.
+    engine::Routine LoginInternal(engine::online::Auth* on, engine::online::Credential credential);
+    engine::Routine LinkInternal(engine::online::Credential credential);
+    // Pulls the record of `userId` from `from`; the outcome lands in pullResult.
+    engine::Routine Pull(engine::online::Database* from, std::string userId);
+    engine::Routine ProviderStep(SignInState state, bool silent);
+    void Fail(const Action& onFailure, SignInState stateAfter);
+
     void BindStore(std::unique_ptr<UserDatabase> store, bool withCloud);
 
     engine::online::Cloud* cloud = nullptr;
@@ -109,6 +154,13 @@ private:
     std::unique_ptr<AccountManagerImpl> impl;
     std::unique_ptr<UserDatabase> userDatabase;
     bool initialised = false;
+    SignInState otherSignInState = SignInState::UNKNOWN;
+    DataConflictType dataConflictType = DataConflictType::NONE;
+    ProcessResult processResult = ProcessResult::UNKNOWN;
+    std::optional<PullResult> pullResult;
+    // How the other account's read ended, for an ACCOUNT_ACCOUNT choice of that account.
+    PullResult otherPullResult = PullResult::Failed;
+    bool flowRunning = false;
 };
 
 }  // namespace Orvane::Accounts
