@@ -51,6 +51,8 @@ void DriveLevel::Awake() {
     lineIndices.clear();
     linePositions.clear();
     trackLengthCache.clear();
+    bakedLengths.reset();
+    bakedLengthsRead = false;
     trackPools.clear();
     activeTracks.clear();
 }

@@ -55,6 +55,7 @@
 #include "gameplay/music/HitObject.h"
 #include "gameplay/music/HitResult.h"
 #include "gameplay/music/Level.h"
+#include "gameplay/track/SegmentLengths.h"
 
 class RaceTrack;
 class CameraShake;
@@ -176,7 +177,8 @@ public:
     // "Tracks/" [+ envName + "/"] + name.
     std::shared_ptr<engine::Template> GetTrackTemplate(const std::string& name);
     // The length of that template's road piece, cached per name; nothing without a template
-    // or a road piece on it.
+    // or a road piece on it. Read from the baked table beside the templates; a piece the
+    // table does not know is built once to read it.
     std::optional<float> GetTrackLength(const std::string& name);
     // Lays the next piece of that pool at the end of the road; null without such a pool.
     RaceTrack* SpawnTrack(const std::string& name);
@@ -316,6 +318,8 @@ protected:
     std::vector<int> lineIndices;
     std::vector<engine::Vec3> linePositions;
     std::map<std::string, float> trackLengthCache;
+    std::optional<SegmentLengths> bakedLengths;  // the road folder's baked table, once read
+    bool bakedLengthsRead = false;
     std::map<std::string, std::deque<engine::Ref<RaceTrack>>> trackPools;
     std::deque<engine::Ref<RaceTrack>> activeTracks;
     engine::Vec3 endTrackPosition;

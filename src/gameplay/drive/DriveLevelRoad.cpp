@@ -122,14 +122,21 @@ std::optional<float> DriveLevel::GetTrackLength(const std::string& trackName) {
     if (it != trackLengthCache.end()) return it->second;
     auto templ = GetTrackTemplate(trackName);
     if (!templ) return std::nullopt;
-    // The length is speed x time of the template's road piece; an instance is the one
-    // place its fields are read, so one is made and thrown away.
-    engine::Object* o = engine::Instantiate(*templ, &transform());
-    if (!o) return std::nullopt;
-    RaceTrack* piece = o->GetComponent<RaceTrack>();
-    std::optional<float> length;
-    if (piece) length = piece->GetLength();
-    engine::Object::Destroy(o);
+    if (!bakedLengthsRead) {
+        bakedLengthsRead = true;
+        const std::string folder = (templatePath.empty() ? "" : templatePath + "/") + "Tracks/" +
+                                   (envName.empty() ? "" : envName + "/");
+        bakedLengths = SegmentLengths::LoadFolder(folder);
+    }
+    std::optional<float> length = bakedLengths ? bakedLengths->Length(trackName) : std::nullopt;
+    if (!length) {
+        // Not baked: the length is speed x time of the template's road piece, and an
+        // instance is the one place its fields are read, so one is made and thrown away.
+        engine::Object* o = engine::Instantiate(*templ, &transform());
+        if (!o) return std::nullopt;
+        if (RaceTrack* piece = o->GetComponent<RaceTrack>()) length = piece->GetLength();
+        engine::Object::Destroy(o);
+    }
     if (length) trackLengthCache[trackName] = *length;
     return length;
 }

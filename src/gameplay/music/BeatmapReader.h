@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "gameplay/music/Beatmap.h"
 #include "gameplay/music/DataSection.h"
@@ -66,6 +67,7 @@ public:
 
 private:
     struct OpenHoldLine {
+        int32_t index;
         int32_t time;
         float lane;
         int64_t line;
@@ -89,8 +91,16 @@ private:
     // A run with a count below 1, held back until a later run shows it is not the last.
     int64_t emptyRunLine_ = 0;
     std::string emptyRunName_;
-    // Hold lines still open, by note index, with their latest note.
-    std::unordered_map<int32_t, OpenHoldLine> openHoldLines_;
+    // Hold lines still open, with their latest note. A chart has a handful open at once, so a
+    // flat list searched from the end beats a hash map (a node per line opened); it keeps its
+    // room across lines and reads, so opening one allocates nothing. Past kFlatOpenLines (a
+    // hostile text opening line after line) an index by note index keeps the search flat.
+    static constexpr size_t kFlatOpenLines = 16;
+    OpenHoldLine* FindOpenLine(int32_t index);
+    void OpenLine(const OpenHoldLine& line);
+    void CloseLine(OpenHoldLine& line);
+    std::vector<OpenHoldLine> openHoldLines_;
+    std::unordered_map<int32_t, size_t> openLineIndex_;  // used while the list is long
     int64_t errorLine_ = 0;
     std::string error_;
 };

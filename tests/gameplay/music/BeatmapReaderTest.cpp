@@ -388,6 +388,40 @@ TEST(BeatmapReader, HoldLineGaps) {
     }
 }
 
+// Many hold lines open at once, closed in a scrambled order while others open: each closed line
+// may start again anywhere, and the one left open still measures its gaps from its own note. Few
+// lines and many (past what the reader searches in a plain list) alike.
+TEST(BeatmapReader, ManyOpenHoldLines) {
+    const int64_t gap = BeatmapReader::MAX_HOLD_LINE_GAP_MS;
+    const std::string tooFar = std::to_string(gap + 1);
+    for (int lines : {5, 40}) {
+        SCOPED_TRACE(lines);
+        const int keptOpen = lines;  // the last opened: closing others moves it in the list
+        std::vector<int> closing;
+        for (int lo = 1, hi = lines; lo <= hi; ++lo, --hi) {
+            closing.push_back(hi);
+            if (lo != hi) closing.push_back(lo);
+        }
+        std::string open, close, churn;
+        for (int i = 1; i <= lines; ++i) open += "0,line,0," + std::to_string(i) + "\n";
+        for (int i : closing) {
+            close += "1000,line,1," + std::to_string(i) + ",end\n";
+            if (i == keptOpen) continue;
+            // Closed, and a new line opened in its room, near enough to the late note below.
+            churn += "1000,line,1," + std::to_string(i) + ",end\n";
+            churn += std::to_string(gap + 9000) + ",line,1," + std::to_string(100 + i) + "\n";
+        }
+        std::string reopen;
+        for (int i = lines; i >= 1; --i) reopen += tooFar + "000,line,1," + std::to_string(i) + "\n";
+        ReadOutcome ok = ReadText(WithNotes(open + close + reopen));
+        EXPECT_TRUE(ok.ok) << ok.error;
+        // The first note stands on line 8; the late note of the line left open comes last.
+        ReadOutcome refused =
+            ReadText(WithNotes(open + churn + tooFar + ",line,1," + std::to_string(keptOpen) + "\n"));
+        ExpectRefused(refused, 8 + lines + 2 * (lines - 1), "hold line");
+    }
+}
+
 TEST(BeatmapReader, ReadsBothDemoFixtures) {
     for (const char* file : {"demo_song_1.txt", "demo_song_2.txt"}) {
         std::string path = std::string(DG_TEST_FIXTURES) + "/beatmap/" + file;
