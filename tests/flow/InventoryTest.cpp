@@ -60,7 +60,8 @@ protected:
         return UserData::FromJson(OfflineData::GetString("user_data")).value_or(UserData());
     }
     static int PublishedCoin() {
-        const int* v = Context::Root->GetData("game.coin").AsInt();
+        const ContextObject value = Context::Root->GetData("game.coin");
+        const int* v = value.AsInt();
         return v ? *v : -1;
     }
 };
