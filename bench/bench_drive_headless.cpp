@@ -1,56 +1,108 @@
-// Headless play of the longest demo song at its hardest chart with the steering bot, as
-// play-level --headless --bot runs it: song time over wall time (the budget is 200x or more)
-// and the process's peak memory (under 200 MB). "ratio" counts the whole run, the level's
-// loading (bundle, song decoding, scene, pools) included; "play_ratio" the frames alone.
+// Headless play with the steering bot, as play-level --headless --bot runs it, on the demo
+// chart with the most notes a second and on that chart made ten times as dense (nine more
+// points between every two points the bot plays). The figure is song time over the wall
+// time of the play loop (the level's load is not in it), printed with its target:
+//   densest demo chart   >= 1000x
+//   ten times as dense   >= 200x
+// Also: "ratio" counts the load too, peak_MB is the process's peak memory, and the peaks of
+// the world's components and of the targets on the road show what a frame had to walk.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/bundle/SongBundle.h"
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
-#include "gameplay/drive/DriveLevel.h"
 #include "flow/PlaySession.h"
+#include "gameplay/drive/DriveLevel.h"
+#include "gameplay/drive/targets/Target.h"
 #include "gameplay/music/Beatmap.h"
 #include "gameplay/music/BeatmapReader.h"
-#include "engine/bundle/SongBundle.h"
 
 namespace {
 
-constexpr const char* kHardestFirst[] = {"expert_plus", "expert", "insane", "hard", "normal", "easy"};
+constexpr const char* kDifficulties[] = {"easy", "normal", "hard", "insane", "expert", "expert_plus"};
 
-struct Pick {
-    std::string song, difficulty;
-    double length = 0;  // s, the last note
+struct Chart {
+    std::string song, difficulty, text;
+    double notesPerSecond = 0;
 };
 
-// The demo song whose hardest chart runs longest.
-Pick LongestSong() {
-    Pick best;
+// The demo chart with the most notes a second of song.
+Chart DensestChart() {
+    Chart best;
     std::error_code ec;
     const std::string folder = engine::Folders::StreamingAssets() + "/Songs";
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         auto bundle = SongBundle::Open(entry.path().string());
         if (!bundle) continue;
-        for (const char* d : kHardestFirst) {
+        for (const char* d : kDifficulties) {
             auto text = bundle->LoadText(d);
             if (!text) continue;
             Music::Beatmap map;
             Music::BeatmapReader reader;
-            if (reader.Read(text->text, map) && !map.hitObjects.empty()) {
-                const double length = map.hitObjects.back().Time / 1000.0;
-                if (length > best.length) best = {entry.path().filename().string(), d, length};
-            }
-            break;
+            if (!reader.Read(text->text, map) || map.hitObjects.size() < 2) continue;
+            const double length = map.hitObjects.back().Time / 1000.0;
+            const double rate = length > 0 ? static_cast<double>(map.hitObjects.size()) / length : 0;
+            if (rate > best.notesPerSecond) best = {entry.path().filename().string(), d, text->text, rate};
         }
     }
     return best;
+}
+
+// The chart with nine more points, evenly spaced, between every two consecutive points that
+// no hold line spans; lanes go round so the bot has to steer for them.
+std::string TenTimesAsDense(const std::string& chart) {
+    std::istringstream in(chart);
+    std::ostringstream out;
+    std::string line;
+    bool inNotes = false, holding = false;
+    long prevTime = -1;
+    int prevLane = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inNotes = line == "[Notes]";
+            out << line << '\n';
+            continue;
+        }
+        if (!inNotes || line.empty()) {
+            out << line << '\n';
+            continue;
+        }
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) f.push_back(x);
+        const long time = f.size() >= 4 ? std::stol(f[0]) : -1;
+        const bool point = f.size() >= 4 && f[1] == "point";
+        if (point && !holding && prevTime >= 0 && time - prevTime >= 20) {
+            for (int k = 1; k < 10; k++)
+                out << prevTime + (time - prevTime) * k / 10 << ",point," << (prevLane + k) % 3 << ",0\n";
+        }
+        out << line << '\n';
+        if (f.size() >= 4 && f[1] == "line") holding = !(f.size() >= 5 && f[4] == "end");
+        if (point) {
+            prevTime = time;
+            prevLane = std::stoi(f[2]);
+        } else {
+            prevTime = -1;
+        }
+    }
+    return out.str();
 }
 
 double PeakMegabytes() {
@@ -59,22 +111,40 @@ double PeakMegabytes() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kB on Linux
 }
 
-void BM_HeadlessBotPlay(benchmark::State& state) {
-    engine::Log::SetStderr(false);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "bench-play-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
+struct Scratch {
+    Scratch() {
+        engine::Log::SetStderr(false);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "bench-play-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) dir = tmpl;
+        engine::Folders::SetPersistentData(dir);
+        engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
+    }
+    ~Scratch() {
+        engine::Preferences::CloseShared();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+void Play(benchmark::State& state, bool dense, double target) {
+    Scratch scratch;
+    if (scratch.dir.empty()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    const std::string dir = tmpl;
-    engine::Folders::SetPersistentData(dir);
-    engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
-    const Pick pick = LongestSong();
-    if (pick.song.empty()) {
+    const Chart chart = DensestChart();
+    if (chart.song.empty()) {
         state.SkipWithError("no demo song bundle");
         return;
     }
+    std::string beatmapFile;
+    if (dense) {
+        beatmapFile = scratch.dir + "/dense.txt";
+        std::ofstream(beatmapFile) << TenTimesAsDense(chart.text);
+    }
     double songTime = 0, wallTime = 0, playTime = 0;
+    size_t peakComponents = 0, peakTargets = 0;
     bool won = true;
     for (auto _ : state) {
         engine::PlatformConfig pc;
@@ -82,17 +152,29 @@ void BM_HeadlessBotPlay(benchmark::State& state) {
         engine::Platform platform(pc);
         DriveGame::PlaySession session;
         DriveGame::PlaySession::Options o;
-        o.song = pick.song;
-        o.difficulty = pick.difficulty;
+        o.song = chart.song;
+        o.difficulty = chart.difficulty;
+        o.beatmapFile = beatmapFile;
         o.bot = true;
         std::string error;
         const auto t0 = std::chrono::steady_clock::now();
-        if (!session.Start(o, [&] { platform.Tick(); }, &error)) {
+        if (!session.Start(
+                o, [&] { platform.Tick(); }, &error)) {
             state.SkipWithError(error.c_str());
-            break;
+            return;
         }
         const auto t1 = std::chrono::steady_clock::now();
-        while (!session.IsOver()) platform.Tick();
+        int frames = 0;
+        while (!session.IsOver()) {
+            platform.Tick();
+            // Counted now and then, outside the timed loop's own work as far as it can be.
+            if (++frames % 600 == 0) {
+                peakComponents = std::max(peakComponents,
+                                          platform.world().FindObjectsOfType<engine::Component>(true).size());
+                peakTargets =
+                    std::max(peakTargets, platform.world().FindObjectsOfType<DriveGame::Target>().size());
+            }
+        }
         const auto t2 = std::chrono::steady_clock::now();
         wallTime += std::chrono::duration<double>(t2 - t0).count();
         playTime += std::chrono::duration<double>(t2 - t1).count();
@@ -100,15 +182,25 @@ void BM_HeadlessBotPlay(benchmark::State& state) {
         songTime += r.songTime;
         won = won && r.won;
     }
-    state.SetLabel(pick.song + " " + pick.difficulty + (won ? " won" : " LOST"));
+    const double playRatio = playTime > 0 ? songTime / playTime : 0;
+    char label[256];
+    std::snprintf(label, sizeof label, "%s %s%s %s: play %.0fx, target >= %.0fx: %s", chart.song.c_str(),
+                  chart.difficulty.c_str(), dense ? " x10" : "", won ? "won" : "LOST", playRatio, target,
+                  playRatio >= target ? "met" : "NOT MET");
+    state.SetLabel(label);
     state.counters["song_s"] = songTime / static_cast<double>(state.iterations());
+    state.counters["play_ratio"] = playRatio;
+    state.counters["target_ratio"] = target;
     state.counters["ratio"] = wallTime > 0 ? songTime / wallTime : 0;
-    state.counters["play_ratio"] = playTime > 0 ? songTime / playTime : 0;
+    state.counters["peak_components"] = static_cast<double>(peakComponents);
+    state.counters["peak_targets"] = static_cast<double>(peakTargets);
     state.counters["peak_MB"] = PeakMegabytes();
-    engine::Preferences::CloseShared();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_HeadlessBotPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HeadlessBotPlayDensestChart(benchmark::State& state) { Play(state, false, 1000); }
+BENCHMARK(BM_HeadlessBotPlayDensestChart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HeadlessBotPlayTenTimesDenser(benchmark::State& state) { Play(state, true, 200); }
+BENCHMARK(BM_HeadlessBotPlayTenTimesDenser)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

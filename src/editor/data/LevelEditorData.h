@@ -11,7 +11,7 @@
 #include "editor/data/LevelEditorEventData.h"
 #include "editor/data/LevelEditorNoteData.h"
 #include "editor/data/LevelEditorSegmentData.h"
-#include "engine/audio/MusicAnalysis.h"
+#include "engine/analysis/MusicAnalysis.h"
 
 namespace LevelEditor {
 

@@ -4,7 +4,12 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Freed while still listed (removed outside the end-of-frame destruction): the lists
+    // must not keep it.
+    if (listed_ || inWalk_ || inWalkAdds_)
+        if (World* w = World::Get()) w->ComponentFreed(this);
+}
 
 void Component::SetEnabled(bool e) {
     if (e == enabled_ || destroyed_) return;

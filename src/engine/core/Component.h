@@ -92,12 +92,20 @@ private:
     friend class Object;
     friend class World;
     friend class ObjectBuilder;
+    friend class WalkOrder;
     Object* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyed_ = false;
+    // The world's lists (WalkOrder): its place in walk order, and where it is listed.
+    bool listed_ = false;
+    bool inWalk_ = false;
+    bool inWalkAdds_ = false;
+    bool walkDrop_ = false;
+    uint8_t walkPasses_ = 0;
+    uint64_t walkKey_ = 0;
     int64_t bornFrame_ = 0;
 };
 

@@ -2,11 +2,6 @@
 
 namespace engine {
 
-std::vector<HandleTable::Slot>& HandleTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 never resolves
-    return slots;
-}
-
 std::vector<uint32_t>& HandleTable::FreeList() {
     static std::vector<uint32_t> free;
     return free;
@@ -36,13 +31,6 @@ void HandleTable::Invalidate(Handle h) {
     s.generation++;
     if (s.generation == 0) s.generation = 1;
     FreeList().push_back(h.index);
-}
-
-Handled* HandleTable::Resolve(Handle h) {
-    auto& slots = Slots();
-    if (h.index == 0 || h.index >= slots.size()) return nullptr;
-    const Slot& s = slots[h.index];
-    return s.generation == h.generation ? s.ptr : nullptr;
 }
 
 size_t HandleTable::LiveCount() { return Slots().size() - 1 - FreeList().size(); }

@@ -23,7 +23,13 @@ class HandleTable {
 public:
     static Handle Register(Handled* p);
     static void Invalidate(Handle h);
-    static Handled* Resolve(Handle h);
+    // Inline: every Ref read comes here, many times a frame.
+    static Handled* Resolve(Handle h) {
+        const auto& slots = Slots();
+        if (h.index == 0 || h.index >= slots.size()) return nullptr;
+        const Slot& s = slots[h.index];
+        return s.generation == h.generation ? s.ptr : nullptr;
+    }
     static size_t LiveCount();
 
 private:
@@ -31,7 +37,10 @@ private:
         Handled* ptr = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots(1);  // slot 0 never resolves
+        return slots;
+    }
     static std::vector<uint32_t>& FreeList();
 };
 

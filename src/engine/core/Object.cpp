@@ -51,7 +51,8 @@ Object::~Object() {
     children_.clear();
 }
 
-const std::vector<Object::Found>& Object::Lookup(const std::type_info& type, void* (*cast)(Component*)) const {
+const std::vector<Object::Found>& Object::Lookup(const std::type_info& type,
+                                                 void* (*cast)(Component*)) const {
     for (const TypeLookup& l : lookup_)
         if (l.type == &type) return l.found;
     TypeLookup l{&type, {}};
@@ -67,7 +68,6 @@ Object* Object::Create(std::string name, Scene* scene) {
     auto o = std::make_unique<Object>(std::move(name));
     Object* p = o.get();
     scene->AddRoot(std::move(o));
-    w->StructureChanged();
     return p;
 }
 
@@ -76,7 +76,6 @@ Object* Object::Create(std::string name, Object* parent) {
     auto o = std::make_unique<Object>(std::move(name));
     Object* p = o.get();
     parent->AdoptChild(std::move(o));
-    World::Get()->StructureChanged();
     return p;
 }
 
@@ -103,8 +102,6 @@ void Object::DontDestroyOnLoad(Object* obj) {
     auto self = root->scene_->RemoveRoot(root);
     if (!self) return;
     w->persistentScene()->AddRoot(std::move(self));
-    root->SetSceneRecursive(w->persistentScene());
-    w->StructureChanged();
 }
 
 void Object::MarkDestroyedRecursive() {
@@ -121,10 +118,11 @@ void Object::MarkDestroyedRecursive() {
     for (auto& ch : children_) ch->MarkDestroyedRecursive();
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::RefreshActiveInHierarchy(bool force) {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_ && !force) return;
+    activeInHierarchy_ = now;
+    for (auto& ch : children_) ch->RefreshActiveInHierarchy(force);
 }
 
 void Object::SetActive(bool active) {
@@ -157,34 +155,46 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     ComponentsChanged();
     if (World* w = World::Get()) {
-        w->StructureChanged();
+        if (inWorld_) w->ComponentEntered(p);
         w->OnComponentAttached(p);
     }
 }
 
-void Object::RemoveComponentNow(Component* c) {
+std::unique_ptr<Component> Object::RemoveComponentNow(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& u) { return u.get() == c; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return nullptr;
+    if (c->listed_)
+        if (World* w = World::Get()) w->ComponentLeaving(c);
+    auto u = std::move(*it);
+    components_.erase(it);
     ComponentsChanged();
+    return u;
 }
 
 std::unique_ptr<Object> Object::DetachChild(Object* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](auto& u) { return u.get() == child; });
     if (it == children_.end()) return nullptr;
+    if (child->inWorld_)
+        if (World* w = World::Get()) w->TreeLeaving(child);
     auto u = std::move(*it);
     children_.erase(it);
     u->parent_ = nullptr;
+    u->RefreshActiveInHierarchy();
     return u;
 }
 
 void Object::AdoptChild(std::unique_ptr<Object> child, int index) {
-    child->parent_ = this;
-    child->SetSceneRecursive(scene_);
-    child->transform_.MarkDirty();
+    Object* c = child.get();
+    c->parent_ = this;
+    c->SetSceneRecursive(scene_);
+    c->transform_.MarkDirty();
     if (index < 0 || index >= static_cast<int>(children_.size()))
         children_.push_back(std::move(child));
     else
         children_.insert(children_.begin() + index, std::move(child));
+    c->RefreshActiveInHierarchy();
+    if (inWorld_)
+        if (World* w = World::Get()) w->TreeEntered(c);
 }
 
 void Object::SetSceneRecursive(Scene* s) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Passes.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -28,6 +29,15 @@ void* CastComponent(Component* c, const std::type_info& target, void* (*cast)(Co
 template <class T>
 void* CastVoid(Component* c) {
     return dynamic_cast<T*>(c);
+}
+// dynamic_cast<T*>(c) by way of CastComponent: for type tests made every frame.
+template <class T>
+T* ComponentCast(Component* c) {
+    return static_cast<T*>(CastComponent(c, typeid(T), &CastVoid<T>));
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
 }
 // A component found as an asked type: itself, and where the type sits in it.
 struct ComponentAs {
@@ -61,7 +71,9 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept as the object and its parents change: every pass of a frame asks it for every
+    // component.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Scene* scene() const { return scene_; }
@@ -75,6 +87,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T, class... A>
     T* AddComponent(A&&... args) {
+        RecordPassesOf<T>();
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* p = c.get();
         AttachComponent(std::move(c));
@@ -106,8 +119,21 @@ public:
     template <class T>
     std::vector<std::pair<Component*, T*>> GetComponentsAs() const {
         std::vector<std::pair<Component*, T*>> out;
-        for (const Found& f : Lookup(typeid(T), &CastVoid<T>)) out.emplace_back(f.component, static_cast<T*>(f.as));
+        for (const Found& f : Lookup(typeid(T), &CastVoid<T>))
+            out.emplace_back(f.component, static_cast<T*>(f.as));
         return out;
+    }
+    // f(component, as T) for each component of type T, in listed order, with no list made
+    // (walks that run every frame). The components must not change while it runs.
+    template <class T, class F>
+    void ForEachComponentAs(F&& f) const {
+        for (size_t i = 0;; i++) {
+            // Asked again each time: f may ask for other types, which moves the answers.
+            const std::vector<Found>& found = Lookup(typeid(T), &CastVoid<T>);
+            if (i >= found.size()) return;
+            const Found e = found[i];
+            f(e.component, static_cast<T*>(e.as));
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -132,7 +158,8 @@ public:
 
     // Engine internals.
     void AttachComponent(std::unique_ptr<Component> c);
-    void RemoveComponentNow(Component* c);
+    // Takes c out of the list; the caller frees it.
+    std::unique_ptr<Component> RemoveComponentNow(Component* c);
     std::unique_ptr<Object> DetachChild(Object* child);
     void AdoptChild(std::unique_ptr<Object> child, int index = -1);
     void SetSceneRecursive(Scene* s);
@@ -143,6 +170,8 @@ private:
     friend class Transform;
     friend class World;
     friend class ObjectBuilder;
+    friend class Scene;
+    friend class WalkOrder;
     template <class T>
     static T* Cast(Component* c) {
         if constexpr (std::is_same_v<T, Component>)
@@ -156,6 +185,9 @@ private:
     using Found = ComponentAs;
     const std::vector<Found>& Lookup(const std::type_info& type, void* (*cast)(Component*)) const;
     void ComponentsChanged() { lookup_.clear(); }
+    // Recomputes the cached activeInHierarchy from the parent's, and the children's where it
+    // changed (all of them with force: a tree linked up without the usual calls).
+    void RefreshActiveInHierarchy(bool force = false);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -167,7 +199,9 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool inWorld_ = false;  // in a scene of the world, its components listed (WalkOrder)
     int64_t bornFrame_ = 0;
     Transform transform_;
     Scene* scene_ = nullptr;

@@ -57,6 +57,13 @@ Handled* ObjectBuilder::Context::ResolveRef(const std::string& ref) {
 
 ObjectBuilder::ObjectBuilder(std::string fileName) { ctx_.file = std::move(fileName); }
 
+std::unique_ptr<Object> ObjectBuilder::Create(const Json& d) {
+    auto o = Create(d, "", "");
+    // The tree was linked up here directly, not through AdoptChild.
+    if (o) o->RefreshActiveInHierarchy(true);
+    return o;
+}
+
 std::unique_ptr<Object> ObjectBuilder::Create(const Json& d, const std::string& parentPath,
                                               const std::string& top) {
     if (!d.is_object()) {
@@ -171,19 +178,28 @@ void ObjectBuilder::LoadFields() {
     }
 }
 
-void ObjectBuilder::LogErrors() const {
-    for (auto& e : ctx_.errors) Log::Error("[Scene] " + e);
+void ObjectBuilder::LogErrors() const { LogErrors(ctx_.errors); }
+
+void ObjectBuilder::LogErrors(const std::vector<std::string>& errors) {
+    for (auto& e : errors) Log::Error("[Scene] " + e);
 }
 
-std::unique_ptr<Object> ObjectBuilder::CloneTree(
-    const Object& src, CopyContext& ctx, std::vector<std::pair<const Component*, Component*>>& pairs) {
+std::unique_ptr<Object> ObjectBuilder::CloneTree(const Object& src, CopyContext& ctx,
+                                                 std::vector<std::pair<const Component*, Component*>>& pairs,
+                                                 bool exactPose) {
     auto o = std::make_unique<Object>(src.name());
     o->SetTag(src.tag());
     o->layer = src.layer;
     ctx.remap[&src] = o.get();
     auto& t = o->transform();
-    t.SetLocalPositionAndRotation(src.transform().localPosition(), src.transform().localRotation());
-    t.SetLocalScale(src.transform().localScale());
+    if (exactPose) {
+        t.localPosition_ = src.transform_.localPosition_;
+        t.localRotation_ = src.transform_.localRotation_;
+        t.localScale_ = src.transform_.localScale_;
+    } else {
+        t.SetLocalPositionAndRotation(src.transform().localPosition(), src.transform().localRotation());
+        t.SetLocalScale(src.transform().localScale());
+    }
     for (auto& c : src.components()) {
         if (c->destroyed()) continue;
         const ComponentType* type = TypeRegistry::Find(c->TypeName());
@@ -202,7 +218,7 @@ std::unique_ptr<Object> ObjectBuilder::CloneTree(
     }
     for (auto& ch : src.children()) {
         if (ch->destroyed()) continue;
-        auto cc = CloneTree(*ch, ctx, pairs);
+        auto cc = CloneTree(*ch, ctx, pairs, exactPose);
         cc->parent_ = o.get();
         o->children_.push_back(std::move(cc));
     }
@@ -210,16 +226,21 @@ std::unique_ptr<Object> ObjectBuilder::CloneTree(
     return o;
 }
 
-std::unique_ptr<Object> ObjectBuilder::Copy(const Object& original) {
+std::unique_ptr<Object> ObjectBuilder::Copy(const Object& original) { return CopyTree(original, false); }
+
+std::unique_ptr<Object> ObjectBuilder::Instance(const Object& prepared) { return CopyTree(prepared, true); }
+
+std::unique_ptr<Object> ObjectBuilder::CopyTree(const Object& original, bool exactPose) {
     CopyContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
-    auto root = CloneTree(original, ctx, pairs);
+    auto root = CloneTree(original, ctx, pairs, exactPose);
     // Fields are copied once the whole tree exists, so references can be remapped.
     for (auto& [s, d] : pairs) {
         const ComponentType* type = TypeRegistry::Find(s->TypeName());
         if (type && type->copy) type->copy(s, d, ctx);
     }
     root->SetName(root->name() + "(Clone)");
+    root->RefreshActiveInHierarchy(true);
     return root;
 }
 

@@ -22,16 +22,21 @@ public:
     explicit ObjectBuilder(std::string fileName);
 
     // The object described by d and its children; null (an error) when d is not an object.
-    std::unique_ptr<Object> Create(const Json& d) { return Create(d, "", ""); }
+    std::unique_ptr<Object> Create(const Json& d);
     // Sets the fields of every component made so far.
     void LoadFields();
     void AddError(std::string error) { ctx_.errors.push_back(std::move(error)); }
     bool Failed() const { return !ctx_.errors.empty(); }
+    const std::vector<std::string>& Errors() const { return ctx_.errors; }
     void LogErrors() const;
+    static void LogErrors(const std::vector<std::string>& errors);
 
     // A copy of a live tree, destroyed parts left out, with references that point inside
     // the tree remapped to the copy; its root is named "<name>(Clone)".
     static std::unique_ptr<Object> Copy(const Object& original);
+    // An instance of a template's prepared copy: the same as building the template's
+    // description again (poses copied exactly as read, fields as loaded).
+    static std::unique_ptr<Object> Instance(const Object& prepared);
 
 private:
     // Resolves {"ref": "path:Type"} inside the file being built. A path is looked up first
@@ -52,8 +57,11 @@ private:
     std::unique_ptr<Object> Create(const Json& d, const std::string& parentPath, const std::string& top);
     void ReadTransform(const Json& t, Object& o);
     void CreateComponents(const Json& cs, Object& o, const std::string& top);
+    // exactPose: the pose's numbers as they are (a live object's go through the setters).
     static std::unique_ptr<Object> CloneTree(const Object& src, CopyContext& ctx,
-                                             std::vector<std::pair<const Component*, Component*>>& pairs);
+                                             std::vector<std::pair<const Component*, Component*>>& pairs,
+                                             bool exactPose);
+    static std::unique_ptr<Object> CopyTree(const Object& original, bool exactPose);
 
     Context ctx_;
     std::vector<PendingComponent> comps_;

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Object;
+class World;
 
 class Scene {
 public:
@@ -26,6 +27,8 @@ public:
 private:
     friend class World;
     friend class SceneLoader;
+    friend class WalkOrder;
+    World* world_ = nullptr;  // set while the scene is in the world's list
     std::string name_;
     bool loaded_ = false;
     bool persistent_ = false;

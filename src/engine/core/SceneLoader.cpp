@@ -45,10 +45,8 @@ Scene* SceneLoader::AddLoadedScene(std::unique_ptr<Scene> s, World::LoadMode mod
     }
     s->handle_ = world_.nextSceneHandle_++;
     s->loaded_ = true;
-    Scene* p = s.get();
-    world_.scenes_.push_back(std::move(s));
+    Scene* p = world_.AddScene(std::move(s));
     if (mode == World::LoadMode::Single || !world_.active_ || world_.active_->unloading_) world_.active_ = p;
-    world_.StructureChanged();
     return p;
 }
 
@@ -217,7 +215,6 @@ Object* SceneLoader::Place(std::unique_ptr<Object> root, Transform* parent) {
         parent->gameObject()->AdoptChild(std::move(root));
     else
         (world_.active_ ? world_.active_ : world_.persistent_)->AddRoot(std::move(root));
-    world_.StructureChanged();
     return r;
 }
 
@@ -229,7 +226,13 @@ Object* SceneLoader::Awaken(Object* root, const std::optional<Pose>& pose) {
 }
 
 Object* SceneLoader::Instantiate(const Template& t, Transform* parent, const std::optional<Pose>& pose) {
-    return Awaken(InstantiateJson(t.root, t.resourcePath, parent), pose);
+    std::vector<std::string> errors;
+    const Object* prepared = t.Prepared(&errors);
+    if (!prepared) {
+        ObjectBuilder::LogErrors(errors);
+        return nullptr;
+    }
+    return Awaken(Place(ObjectBuilder::Instance(*prepared), parent), pose);
 }
 
 Object* SceneLoader::Instantiate(const Object& original, Transform* parent, const std::optional<Pose>& pose) {

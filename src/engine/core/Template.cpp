@@ -4,8 +4,33 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectBuilder.h"
 
 namespace engine {
+
+Template::Template() = default;
+Template::~Template() = default;
+
+const Object* Template::Prepared(std::vector<std::string>* errors) const {
+    if (!tried_) {
+        tried_ = true;
+        try {
+            ObjectBuilder b(resourcePath);
+            auto tree = b.Create(root);
+            if (tree && !b.Failed()) b.LoadFields();
+            if (tree && !b.Failed())
+                prepared_ = std::move(tree);
+            else
+                errors_ = b.Errors();
+        } catch (const std::exception& e) {
+            prepared_.reset();
+            errors_ = {resourcePath + ": " + e.what()};
+        }
+    }
+    if (!prepared_ && errors) *errors = errors_;
+    return prepared_.get();
+}
 
 std::shared_ptr<Template> Template::FromText(const std::string& text, const std::string& fileName) {
     Json doc;

@@ -40,8 +40,28 @@ const Mat4& Transform::localToWorldMatrix() const {
         Transform* p = parent();
         world_ = p ? p->localToWorldMatrix() * local : local;
         dirty_ = false;
+        determinantValid_ = false;
+        inverseValid_ = false;
     }
     return world_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+    const Mat4& m = localToWorldMatrix();
+    if (!inverseValid_) {
+        inverse_ = m.Inverse();
+        inverseValid_ = true;
+    }
+    return inverse_;
+}
+
+float Transform::worldDeterminant() const {
+    const Mat4& m = localToWorldMatrix();
+    if (!determinantValid_) {
+        determinant_ = m.Determinant();
+        determinantValid_ = true;
+    }
+    return determinant_;
 }
 
 Vec3 Transform::position() const {
@@ -123,7 +143,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkDirty();
     if (World* w = World::Get()) {
-        w->StructureChanged();
         bool nowActive = owner_->activeInHierarchy();
         if (wasActive != nowActive) w->ApplyActiveChange(owner_, nowActive);
     }
@@ -171,15 +190,18 @@ void Transform::SetSiblingIndex(int index) {
         auto& list = p->children_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == owner_; });
         if (it == list.end()) return;
+        // The tree takes its new place in the walk: out of the lists, moved, back in.
+        World* w = owner_->inWorld_ ? World::Get() : nullptr;
+        if (w) w->TreeLeaving(owner_);
         self = std::move(*it);
         list.erase(it);
         index = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + index, std::move(self));
+        if (w) w->TreeEntered(owner_);
     } else if (owner_->scene_) {
         self = owner_->scene_->RemoveRoot(owner_);
         owner_->scene_->AddRoot(std::move(self), index);
     }
-    if (World* w = World::Get()) w->StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -38,7 +38,11 @@ public:
     Vec3 up() const { return rotation() * Vec3::Up(); }
 
     const Mat4& localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+    // Its determinant, kept with it: negative when the pose mirrors (the winding test of
+    // every draw asks it).
+    float worldDeterminant() const;
+    // The inverse, kept with it too (every world-space setter of a child asks its parent).
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -74,7 +78,11 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_;
+    mutable float determinant_ = 1;
+    mutable Mat4 inverse_;
     mutable bool dirty_ = true;
+    mutable bool determinantValid_ = false;
+    mutable bool inverseValid_ = false;
     uint64_t version_ = 0;
 };
 

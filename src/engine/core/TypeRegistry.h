@@ -31,6 +31,7 @@ public:
 template <class T>
 struct ComponentRegistrar {
     ComponentRegistrar() {
+        RecordPassesOf<T>();
         ComponentType t;
         t.name = T::kTypeName;
         t.create = [] { return std::make_unique<T>(); };

@@ -18,8 +18,7 @@ World::World(std::unique_ptr<Clock> clock)
     p->persistent_ = true;
     p->loaded_ = true;
     p->handle_ = nextSceneHandle_++;
-    persistent_ = p.get();
-    scenes_.push_back(std::move(p));
+    persistent_ = AddScene(std::move(p));
     active_ = CreateScene("Untitled");
 }
 
@@ -37,6 +36,7 @@ World::~World() {
         if (!any) break;
     }
     routines_.Clear();
+    order_.Clear();
     scenes_.clear();
     Resources::ClearCache();
     Time::Reset();
@@ -52,9 +52,14 @@ Scene* World::CreateScene(std::string name) {
     auto s = std::make_unique<Scene>(std::move(name));
     s->loaded_ = true;
     s->handle_ = nextSceneHandle_++;
+    return AddScene(std::move(s));
+}
+
+Scene* World::AddScene(std::unique_ptr<Scene> s) {
     Scene* p = s.get();
     scenes_.push_back(std::move(s));
-    StructureChanged();
+    p->world_ = this;
+    for (auto& r : p->roots_) order_.Enter(r.get());
     return p;
 }
 
@@ -150,6 +155,7 @@ void World::OnComponentAttached(Component* c) {
 void World::SetActiveInternal(Object* o, bool active) {
     bool was = o->activeInHierarchy();
     o->active_ = active;
+    o->RefreshActiveInHierarchy();
     bool now = o->activeInHierarchy();
     if (was != now) ApplyActiveChange(o, now);
 }
@@ -188,15 +194,9 @@ void World::SetEnabledInternal(Component* c, bool e) {
     }
 }
 
-void World::QueueDestroy(Object* o) {
-    destroyObjects_.push_back(o);
-    StructureChanged();
-}
+void World::QueueDestroy(Object* o) { destroyObjects_.push_back(o); }
 
-void World::QueueDestroy(Component* c) {
-    destroyComponents_.push_back(c);
-    StructureChanged();
-}
+void World::QueueDestroy(Component* c) { destroyComponents_.push_back(c); }
 
 namespace {
 void CallDestroyHooks(Object* o) {
@@ -234,53 +234,30 @@ void World::FlushDestroyed() {
             if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
         for (Object* o : tops) CallDestroyHooks(o);
-        for (Component* c : lone) c->owner_->RemoveComponentNow(c);
+        // Unlinked first, freed once the walk has let go of them.
+        std::vector<std::unique_ptr<Component>> freedComponents;
+        std::vector<std::unique_ptr<Object>> freedObjects;
+        for (Component* c : lone) freedComponents.push_back(c->owner_->RemoveComponentNow(c));
         for (Object* o : tops) {
             if (o->parent_)
-                o->parent_->DetachChild(o);
+                freedObjects.push_back(o->parent_->DetachChild(o));
             else if (o->scene_)
-                o->scene_->RemoveRoot(o);
+                freedObjects.push_back(o->scene_->RemoveRoot(o));
         }
-        StructureChanged();
+        order_.Sync();
     }
     // Scenes whose objects are all gone leave the list.
     for (auto it = scenes_.begin(); it != scenes_.end();) {
         Scene* s = it->get();
         if (s->unloading_ && s->roots_.empty()) {
             s->loaded_ = false;
+            s->world_ = nullptr;
             loader_->SceneRemoved(s);  // its unload completes on the next frame
             it = scenes_.erase(it);
-            StructureChanged();
         } else {
             ++it;
         }
     }
-}
-
-void World::BuildWalk(Object* o, std::vector<Component*>& out) {
-    for (auto& c : o->components_) out.push_back(c.get());
-    for (auto& ch : o->children_) BuildWalk(ch.get(), out);
-}
-
-const std::vector<Component*>& World::WalkList() {
-    if (walkVersion_ != structureVersion_) {
-        walk_.clear();
-        for (auto& s : scenes_)
-            for (auto& r : s->roots_) BuildWalk(r.get(), walk_);
-        walkVersion_ = structureVersion_;
-    }
-    return walk_;
-}
-
-const std::vector<ComponentAs>& World::TypedList(const std::type_info& type, void* (*cast)(Component*)) {
-    TypedCache& cache = typed_[&type];
-    if (cache.version != structureVersion_) {
-        cache.entries.clear();
-        for (Component* c : WalkList())
-            if (void* t = CastComponent(c, type, cast)) cache.entries.push_back({c, t});
-        cache.version = structureVersion_;
-    }
-    return cache.entries;
 }
 
 bool World::Live(const Component* c, bool includeInactive) {
@@ -288,10 +265,13 @@ bool World::Live(const Component* c, bool includeInactive) {
     return includeInactive || c->owner_->activeInHierarchy();
 }
 
+// The passes go over the walk by index while it holds still: what the calls change there
+// shows from the next pass on, so each pass visits what there was when it began.
 void World::ForEachComponent(bool includeInactive, const std::function<void(Component*)>& fn) {
-    std::vector<Component*> list = WalkList();
-    for (Component* c : list)
-        if (Live(c, includeInactive)) fn(c);
+    const std::vector<Component*>& list = order_.Get(WalkOrder::Walk::All);
+    WalkOrder::Pass pass(order_);
+    for (size_t i = 0; i < list.size(); i++)
+        if (Live(list[i], includeInactive)) fn(list[i]);
 }
 
 bool World::Eligible(Component* c) const {
@@ -300,14 +280,23 @@ bool World::Eligible(Component* c) const {
 }
 
 void World::RunStarts() {
-    std::vector<Component*> list = WalkList();
-    for (Component* c : list) {
-        if (c->started_ || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
-        if (c->bornFrame_ >= Time::frameCount_ || c->owner_->destroyed_ || !c->owner_->activeInHierarchy())
-            continue;
-        c->started_ = true;
-        Guard(c, "Start", [&] { c->Start(); });
+    // Only what has not been started yet is walked; what is started leaves that walk.
+    const std::vector<Component*>& list = order_.Get(WalkOrder::Walk::Unstarted);
+    bool any = false;
+    {
+        WalkOrder::Pass pass(order_);
+        for (size_t i = 0; i < list.size(); i++) {
+            Component* c = list[i];
+            if (c->started_ || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
+            if (c->bornFrame_ >= Time::frameCount_ || c->owner_->destroyed_ ||
+                !c->owner_->activeInHierarchy())
+                continue;
+            c->started_ = true;
+            any = true;
+            Guard(c, "Start", [&] { c->Start(); });
+        }
     }
+    if (any) order_.DropStarted();
 }
 
 Object* World::Find(std::string_view path) const {
@@ -360,10 +349,11 @@ void World::SendApplicationQuit() {
     });
 }
 
-void World::CallEligible(const char* what, void (Component::*call)()) {
-    std::vector<Component*> list = WalkList();
-    for (Component* c : list)
-        if (Eligible(c)) Guard(c, what, [&] { (c->*call)(); });
+void World::CallEligible(WalkOrder::Walk walk, const char* what, void (Component::*call)()) {
+    const std::vector<Component*>& list = order_.Get(walk);
+    WalkOrder::Pass pass(order_);
+    for (size_t i = 0; i < list.size(); i++)
+        if (Component* c = list[i]; Eligible(c)) Guard(c, what, [&] { (c->*call)(); });
 }
 
 void World::Tick() {
@@ -375,10 +365,11 @@ void World::Tick() {
     onAsyncStep.Invoke();
 
     RunStarts();
-    stepper_.RunFixedSteps([this] { CallEligible("FixedUpdate", &Component::FixedUpdate); });
-    CallEligible("Update", &Component::Update);
+    stepper_.RunFixedSteps(
+        [this] { CallEligible(WalkOrder::Walk::FixedUpdate, "FixedUpdate", &Component::FixedUpdate); });
+    CallEligible(WalkOrder::Walk::Update, "Update", &Component::Update);
     routines_.Resume(false);
-    CallEligible("LateUpdate", &Component::LateUpdate);
+    CallEligible(WalkOrder::Walk::LateUpdate, "LateUpdate", &Component::LateUpdate);
     FlushDestroyed();
     onRender.Invoke();
     routines_.Resume(true);

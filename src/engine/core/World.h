@@ -33,6 +33,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/TimeStepper.h"
+#include "engine/core/WalkOrder.h"
 
 namespace engine {
 
@@ -94,13 +95,13 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        for (const ComponentAs& e : TypedList(typeid(T), &CastVoid<T>))
+        for (const ComponentAs& e : order_.Typed(typeid(T), &CastVoid<T>))
             if (Live(e.component, includeInactive)) out.push_back(static_cast<T*>(e.as));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) {
-        for (const ComponentAs& e : TypedList(typeid(T), &CastVoid<T>))
+        for (const ComponentAs& e : order_.Typed(typeid(T), &CastVoid<T>))
             if (Live(e.component, includeInactive)) return static_cast<T*>(e.as);
         return nullptr;
     }
@@ -126,7 +127,14 @@ public:
     Multicast<> onPresent;    // last thing in a frame
 
     // Engine internals.
-    void StructureChanged() { structureVersion_++; }
+    // A tree was linked into a scene of the world, or is about to be unlinked; a component
+    // was added to or is leaving an object in the world, or is freed while still listed.
+    void TreeEntered(Object* root) { order_.Enter(root); }
+    void TreeLeaving(Object* root) { order_.Leave(root); }
+    void ComponentEntered(Component* c) { order_.EnterComponent(c); }
+    void ComponentLeaving(Component* c) { order_.LeaveComponent(c); }
+    void ComponentFreed(Component* c) { order_.Forget(c); }
+    const WalkOrder& walkOrder() const { return order_; }
     void QueueDestroy(Object* o);
     void QueueDestroy(Component* c);
     void OnComponentAttached(Component* c);
@@ -150,12 +158,12 @@ public:
 
 private:
     friend class SceneLoader;
-    const std::vector<Component*>& WalkList();
-    void BuildWalk(Object* o, std::vector<Component*>& out);
+    // Puts a scene into the world's list (its roots enter the walk).
+    Scene* AddScene(std::unique_ptr<Scene> s);
     bool Eligible(Component* c) const;
     void RunStarts();
-    // One per-frame call on every eligible component, in walk order.
-    void CallEligible(const char* what, void (Component::*call)());
+    // One per-frame call on every eligible component of the walk, in walk order.
+    void CallEligible(WalkOrder::Walk walk, const char* what, void (Component::*call)());
     void FlushDestroyed();
     // Awake (once) then OnEnable (when enabled and not yet enabled) on one component of an
     // active object: the order every creation, activation and enabling follows. An Awake
@@ -165,14 +173,6 @@ private:
     void AwakeTree(Object* o);
     void DeactivateTree(Object* o);
 
-    // The components of one type in walk order, kept until the structure changes: the type
-    // test (a dynamic cast, slow when it fails) runs once per component and structure, not
-    // once per component and frame. Activation is not structure; Live filters on it.
-    struct TypedCache {
-        uint64_t version = 0;
-        std::vector<ComponentAs> entries;
-    };
-    const std::vector<ComponentAs>& TypedList(const std::type_info& type, void* (*cast)(Component*));
     // Neither it nor its object destroyed, and (unless inactive ones count) active.
     static bool Live(const Component* c, bool includeInactive);
 
@@ -182,13 +182,12 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<SceneLoader> loader_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    // The components in walk order and by type (activation is not kept there; Live and
+    // Eligible filter on it).
+    WalkOrder order_{scenes_};
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     int nextSceneHandle_ = 1;
-    uint64_t structureVersion_ = 1;
-    uint64_t walkVersion_ = 0;
-    std::vector<Component*> walk_;
-    std::unordered_map<const std::type_info*, TypedCache> typed_;  // one type_info per type here
     std::vector<Object*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     bool quitRequested_ = false;

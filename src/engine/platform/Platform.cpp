@@ -45,7 +45,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     if (window_)
         renderer_ = std::make_unique<GLRenderer>(*window_);
     else
-        renderer_ = std::make_unique<NullRenderer>();
+        renderer_ = std::make_unique<NullRenderer>(NullRenderer::Books::None);  // headless: no drawing work
     renderSystem_ = std::make_unique<RenderSystem>(*world_, *renderer_, window_.get());
     interfaceSystem = std::make_unique<UISystem>(*world_, *renderSystem_);
 

@@ -46,6 +46,27 @@ public:
     // Empties every list.
     void Clear();
 
+    // The lists of a mesh rebuilt every frame (particle quads), filled in place so that
+    // their storage is kept from one build to the next.
+    struct Streams {
+        std::vector<Vec3>& vertices;
+        std::vector<Vec3>& normals;
+        std::vector<Vec2>& uvs;
+        std::vector<Color>& colors;
+        std::vector<uint32_t>& triangles;  // of the one submesh left
+    };
+    // Hands the lists, as they are, to fill (which resizes and overwrites them), then takes
+    // what it left as if each had been set: one submesh, bounds, version. Triangles that
+    // are not whole are dropped, with a log line.
+    template <class F>
+    void Refill(F&& fill) {
+        submeshes_.resize(1);
+        maxIndex_.resize(1);
+        Streams s{vertices_, normals_, uvs_, colors_, submeshes_[0]};
+        fill(s);
+        Refilled();
+    }
+
     const std::vector<Vec3>& Vertices() const { return vertices_; }
     const std::vector<Vec3>& Normals() const { return normals_; }
     const std::vector<Vec2>& UVs() const { return uvs_; }
@@ -73,6 +94,7 @@ public:
 
 private:
     void Changed() { ++version_; }
+    void Refilled();
     void RecomputeBounds();
 
     std::string name_;

@@ -42,10 +42,9 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
 void MeshRenderer::Submit(Renderer& renderer) {
     if (!mesh) return;
     Object* obj = gameObject();
-    // Components of this object that want to hear when a camera is about to draw it.
-    bool listeners = false;
-    for (const auto& c : obj->components())
-        if (dynamic_cast<WillRenderObject*>(c.get())) listeners = true;
+    // Components of this object that want to hear when a camera is about to draw it (the
+    // object remembers its answer until its components change).
+    const bool listeners = obj->GetComponent<WillRenderObject>() != nullptr;
     int n = std::min(mesh->SubMeshCount(), static_cast<int>(sharedMaterials.size()));
     for (int i = 0; i < n; i++) {
         DrawItem d;
@@ -53,6 +52,7 @@ void MeshRenderer::Submit(Renderer& renderer) {
         d.submesh = i;
         d.material = sharedMaterials[static_cast<size_t>(i)];
         d.model = transform().localToWorldMatrix();
+        d.determinant = transform().worldDeterminant();
         d.layer = obj->layer;
         d.sortingOrder = sortingOrder;
         if (listeners && i == 0) {

@@ -2,6 +2,9 @@
 // The renderer of headless runs and of tests that need no pixels: the same objects,
 // submissions, sorting and counts as the GL renderer, nothing drawn. It keeps a list
 // of this frame's views and draws in the order the GL renderer would make them.
+//
+// Made without books (the headless game), it asks for no render or interface walk at
+// all: a frame that draws no pixels does no drawing work.
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -23,7 +26,11 @@ public:
         bool counterClockwise;
     };
 
+    enum class Books { Keep, None };
+    explicit NullRenderer(Books books = Books::Keep) : books_(books) {}
+
     bool DrawsPixels() const override { return false; }
+    bool WalksScene() const override { return books_ == Books::Keep; }
     const std::vector<RecordedView>& Views() const { return views_; }
     const std::vector<RecordedDraw>& Draws() const { return draws_; }
 
@@ -38,6 +45,7 @@ protected:
 private:
     std::vector<RecordedView> views_;
     std::vector<RecordedDraw> draws_;
+    Books books_;
     bool warnedReadBack_ = false;
 };
 

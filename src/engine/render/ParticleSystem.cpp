@@ -72,11 +72,17 @@ void ParticleSystem::Emit(int count, const Mat4& emitterToWorld) {
 void ParticleSystem::Simulate(float dt, const Mat4& emitterToWorld) {
     if (dt <= 0) return;
     Vec3 drift = settings_.velocityOverLifetime * scale_;
-    for (Particle& p : particles_) {
+    // Ages, moves and drops the expired in one pass, keeping the order.
+    size_t kept = 0;
+    for (size_t i = 0, n = particles_.size(); i < n; i++) {
+        Particle& p = particles_[i];
         p.age += dt;
         p.position += (p.velocity + drift) * dt;
+        if (p.age >= p.lifetime) continue;
+        if (kept != i) particles_[kept] = p;
+        kept++;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(kept);
 
     if (!playing_) return;
     const double duration = std::max(settings_.duration, 1e-3f);
@@ -102,40 +108,39 @@ void ParticleSystem::Simulate(float dt, const Mat4& emitterToWorld) {
 }
 
 void ParticleSystem::BuildMesh(Mesh& mesh) const {
-    size_t n = particles_.size();
-    std::vector<Vec3> pos(n * 4), corner(n * 4);
-    std::vector<Vec2> uv(n * 4);
-    std::vector<Color> col(n * 4);
-    std::vector<uint32_t> tri(n * 6);
-    // Corners bottom-left, top-left, top-right, bottom-right: (0, 1, 2) and (0, 2, 3)
-    // wind clockwise as seen from the camera.
-    static constexpr float kCx[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
-    static constexpr float kCy[4] = {-0.5f, 0.5f, 0.5f, -0.5f};
-    for (size_t i = 0; i < n; i++) {
-        const Particle& p = particles_[i];
-        Color c = p.CurrentColor(settings_.colorOverLifetime);
-        for (int k = 0; k < 4; k++) {
-            size_t v = i * 4 + k;
-            pos[v] = p.position;
-            corner[v] = {kCx[k] * p.size, kCy[k] * p.size, 0};
-            uv[v] = {kCx[k] + 0.5f, kCy[k] + 0.5f};
-            col[v] = c;
+    const size_t n = particles_.size();
+    // In place: the mesh's lists keep their storage from the last build (this runs every
+    // frame for every effect on screen).
+    mesh.Refill([&](Mesh::Streams& m) {
+        m.vertices.resize(n * 4);
+        m.normals.resize(n * 4);
+        m.uvs.resize(n * 4);
+        m.colors.resize(n * 4);
+        m.triangles.resize(n * 6);
+        // Corners bottom-left, top-left, top-right, bottom-right: (0, 1, 2) and (0, 2, 3)
+        // wind clockwise as seen from the camera.
+        static constexpr float kCx[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+        static constexpr float kCy[4] = {-0.5f, 0.5f, 0.5f, -0.5f};
+        for (size_t i = 0; i < n; i++) {
+            const Particle& p = particles_[i];
+            Color c = p.CurrentColor(settings_.colorOverLifetime);
+            for (int k = 0; k < 4; k++) {
+                size_t v = i * 4 + k;
+                m.vertices[v] = p.position;
+                m.normals[v] = {kCx[k] * p.size, kCy[k] * p.size, 0};
+                m.uvs[v] = {kCx[k] + 0.5f, kCy[k] + 0.5f};
+                m.colors[v] = c;
+            }
+            uint32_t b = static_cast<uint32_t>(i * 4);
+            uint32_t* t = &m.triangles[i * 6];
+            t[0] = b;
+            t[1] = b + 1;
+            t[2] = b + 2;
+            t[3] = b;
+            t[4] = b + 2;
+            t[5] = b + 3;
         }
-        uint32_t b = static_cast<uint32_t>(i * 4);
-        uint32_t* t = &tri[i * 6];
-        t[0] = b;
-        t[1] = b + 1;
-        t[2] = b + 2;
-        t[3] = b;
-        t[4] = b + 2;
-        t[5] = b + 3;
-    }
-    mesh.SetTriangles({});
-    mesh.SetVertices(std::move(pos));
-    mesh.SetNormals(std::move(corner));
-    mesh.SetUVs(std::move(uv));
-    mesh.SetColors(std::move(col));
-    mesh.SetTriangles(std::move(tri));
+    });
 }
 
 Mat4 ParticleSystem::DrawMatrix(const Mat4& emitterToWorld) const {

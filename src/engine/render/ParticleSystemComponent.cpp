@@ -27,6 +27,8 @@ void ParticleSystemComponent::Submit(Renderer& renderer) {
     d.mesh = mesh_;
     d.material = material;
     d.model = system_.DrawMatrix(transform().localToWorldMatrix());
+    d.determinant =
+        system_.GetSettings().space == ParticleSystem::Space::Local ? transform().worldDeterminant() : 1.0f;
     d.layer = gameObject()->layer;
     d.sortingOrder = sortingOrder;
     renderer.Submit(std::move(d));

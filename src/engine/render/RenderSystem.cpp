@@ -28,6 +28,10 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::RenderFrame() {
     renderer_.BeginFrame();
+    if (!renderer_.WalksScene()) {
+        renderer_.EndFrame();  // a frame with no views
+        return;
+    }
     const Light* sun = nullptr;
     Color ambient = Color::Clear();
     for (const Light* l : world_.FindObjectsOfType<Light>()) {

@@ -3,7 +3,8 @@
 // publishes the scene's lights as globals, submits every active, enabled mesh
 // renderer and particle effect (in walk order), renders every enabled camera in
 // order of depth (equal depths in walk order), and ends the frame; on the present
-// step it presents the window, when there is one.
+// step it presents the window, when there is one. Behind a renderer that does not
+// walk the scene (Renderer::WalksScene) the frame begins and ends with nothing in it.
 #include "engine/render/Renderer.h"
 
 namespace engine {

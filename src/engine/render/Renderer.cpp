@@ -27,6 +27,7 @@ void Renderer::BeginFrame() {
 
 void Renderer::Submit(DrawItem item) {
     stats_.submitted++;
+    if (!item.determinant) item.determinant = item.model.Determinant();
     items_.push_back(std::move(item));
 }
 
@@ -105,7 +106,7 @@ void Renderer::RenderCamera(const CameraData& camera) {
         const DrawItem& it = items_[e.index];
         DrawCall call{it.mesh.get(),     it.submesh,
                       it.material.get(), 0,
-                      it.model,          FrontFacesCounterClockwise(it.model, invertCulling_)};
+                      it.model,          FrontFacesCounterClockwise(*it.determinant, invertCulling_)};
         int passes = it.material->GetShader()->PassCount();
         for (int p = 0; p < passes; p++) {
             call.pass = p;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct DrawItem {
     int submesh = 0;
     std::shared_ptr<const Material> material;
     Mat4 model;
+    // The model's determinant when the submitter has it at hand (a transform keeps it);
+    // otherwise worked out once when the item is submitted.
+    std::optional<float> determinant;
     int layer = 0;
     int sortingOrder = 0;  // within a queue, lower first
     std::function<void(const CameraData&)> onWillRender;
@@ -64,6 +68,10 @@ public:
 
     // False for the null backend.
     virtual bool DrawsPixels() const = 0;
+    // Whether the frame's render and interface walks run at all. A renderer that neither
+    // draws nor keeps the books of what it would draw (the headless game's) has them skip
+    // their work: nothing the game reads back comes from them.
+    virtual bool WalksScene() const { return true; }
 
     // The screen's size; the GL backend follows its window by itself.
     void SetScreenSize(int width, int height);
@@ -103,7 +111,10 @@ public:
     // reverses the winding of what it draws, and so does inverted culling, so the draw
     // must take counter-clockwise faces as front when exactly one of the two holds.
     static bool FrontFacesCounterClockwise(const Mat4& model, bool invertCulling) {
-        return (model.Determinant() < 0) != invertCulling;
+        return FrontFacesCounterClockwise(model.Determinant(), invertCulling);
+    }
+    static bool FrontFacesCounterClockwise(float modelDeterminant, bool invertCulling) {
+        return (modelDeterminant < 0) != invertCulling;
     }
 
 protected:

@@ -70,6 +70,12 @@ void EventSystem::SetSelectedGameObject(Object* o) {
     selecting_ = false;
 }
 
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
+    // Nothing else lays them out in a frame that draws nothing.
+    Canvas::ForceUpdateCanvases();
+    return UIRaycaster::RaycastAll(screenPoint);
+}
+
 const UIPointerEventData* EventSystem::PointerData(int id) const {
     auto it = pointers_.find(id);
     return it == pointers_.end() ? nullptr : &it->second;
@@ -96,7 +102,7 @@ void EventSystem::Down(const PointerEventData& e) {
     d.pressPosition = e.position;
     d.delta = {};
     d.eligibleForClick = true;
-    auto hits = RaycastAll(e.position);
+    auto hits = UIRaycaster::RaycastAll(e.position);
     if (!hits.empty()) d.pointerCurrentRaycast = hits[0];
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     Object* hit = d.pointerCurrentRaycast.gameObject.Get();
@@ -172,7 +178,7 @@ void EventSystem::Up(const PointerEventData& e) {
     pointers_.erase(it);
     d.position = e.position;
     d.delta = e.delta;
-    auto hits = RaycastAll(e.position);
+    auto hits = UIRaycaster::RaycastAll(e.position);
     d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits[0];
     Object* press = d.pointerPress.Get();
     if (press)

@@ -64,9 +64,8 @@ public:
     // One pointer event now (Update runs the input system's events of the frame
     // through here). Lay the canvases out first (Canvas::ForceUpdateCanvases).
     void ProcessPointerEvent(const PointerEvents::Event& e);
-    std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const {
-        return UIRaycaster::RaycastAll(screenPoint);
-    }
+    // What is under a screen point, topmost first; the canvases are laid out first.
+    std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
     // The state of a pointer that is down, or null.
     const UIPointerEventData* PointerData(int pointerId) const;
 

@@ -1,5 +1,10 @@
 #include "engine/ui/FontFace.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,15 +21,33 @@
 
 namespace engine {
 
+namespace {
+// A font file mapped into memory rather than read: a collection of CJK faces runs to tens
+// of megabytes, of which a text touches a few tables and the glyphs it shows, and reading
+// all of it would be most of the game's start.
+struct FontBytes {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    void* mapped = nullptr;
+    std::vector<uint8_t> read;  // where the file could not be mapped
+    FontBytes() = default;
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+    ~FontBytes() {
+        if (mapped) munmap(mapped, size);
+    }
+};
+}  // namespace
+
 struct FontFace::Impl {
-    std::shared_ptr<std::vector<uint8_t>> bytes;
+    std::shared_ptr<FontBytes> bytes;
     stbtt_fontinfo info{};
 };
 
 namespace {
 
-std::map<std::string, std::weak_ptr<std::vector<uint8_t>>>& FileCache() {
-    static std::map<std::string, std::weak_ptr<std::vector<uint8_t>>> cache;
+std::map<std::string, std::weak_ptr<FontBytes>>& FileCache() {
+    static std::map<std::string, std::weak_ptr<FontBytes>> cache;
     return cache;
 }
 
@@ -33,18 +56,39 @@ std::map<std::pair<std::string, int>, std::weak_ptr<FontFace>>& FaceCache() {
     return cache;
 }
 
-std::shared_ptr<std::vector<uint8_t>> ReadFile(const std::string& path) {
-    auto& cache = FileCache();
-    if (auto it = cache.find(path); it != cache.end())
-        if (auto p = it->second.lock()) return p;
+std::shared_ptr<FontBytes> MapFile(const std::string& path) {
+    auto bytes = std::make_shared<FontBytes>();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            bytes->mapped = p;
+            bytes->data = static_cast<const uint8_t*>(p);
+            bytes->size = static_cast<size_t>(st.st_size);
+        }
+    }
+    ::close(fd);
+    if (bytes->data) return bytes;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
     std::streamoff size = in.tellg();
     if (size <= 0) return nullptr;
     in.seekg(0);
-    auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
-    cache[path] = bytes;
+    bytes->read.resize(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes->read.data()), size)) return nullptr;
+    bytes->data = bytes->read.data();
+    bytes->size = bytes->read.size();
+    return bytes;
+}
+
+std::shared_ptr<FontBytes> ReadFile(const std::string& path) {
+    auto& cache = FileCache();
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto p = it->second.lock()) return p;
+    auto bytes = MapFile(path);
+    if (bytes) cache[path] = bytes;
     return bytes;
 }
 
@@ -93,16 +137,16 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& path, int index) {
         Log::Error("[Font] cannot read " + file);
         return nullptr;
     }
-    int count = stbtt_GetNumberOfFonts(bytes->data());
+    int count = stbtt_GetNumberOfFonts(bytes->data);
     if (count <= 0 || index < 0 || index >= count) {
         Log::Error("[Font] " + file + " has no face " + std::to_string(index));
         return nullptr;
     }
-    int offset = stbtt_GetFontOffsetForIndex(bytes->data(), index);
+    int offset = stbtt_GetFontOffsetForIndex(bytes->data, index);
     std::shared_ptr<FontFace> face(new FontFace());
     face->impl_ = std::make_unique<Impl>();
     face->impl_->bytes = bytes;
-    if (offset < 0 || !stbtt_InitFont(&face->impl_->info, bytes->data(), offset)) {
+    if (offset < 0 || !stbtt_InitFont(&face->impl_->info, bytes->data, offset)) {
         Log::Error("[Font] " + file + " is not a font stb_truetype can read");
         return nullptr;
     }

@@ -82,6 +82,7 @@ void Graphic::Submit(Renderer& renderer, const Rect& clipIn, float alpha, int la
         d.submesh = i;
         d.material = inst;
         d.model = model;
+        d.determinant = transform().worldDeterminant();
         d.layer = layer;
         d.sortingOrder = order++;
         renderer.Submit(std::move(d));

@@ -15,10 +15,13 @@ void LayoutRebuilder::Run(RectTransform& root) {
 
 void LayoutRebuilder::SetLayout(RectTransform& rt, int axis) {
     Object* o = rt.gameObject();
-    for (int pass = 0; pass < 2; pass++) {
-        for (auto [c, lc] : o->GetComponentsAs<ILayoutController>()) {
-            if (!c->enabled() || c->destroyed() || lc->controlsSelf() != (pass == 0)) continue;
-            lc->SetLayout(axis);
+    // Most rectangles have no controller: one look settles it for both passes.
+    if (o->GetComponent<ILayoutController>()) {
+        for (int pass = 0; pass < 2; pass++) {
+            o->ForEachComponentAs<ILayoutController>([&](Component* c, ILayoutController* lc) {
+                if (!c->enabled() || c->destroyed() || lc->controlsSelf() != (pass == 0)) return;
+                lc->SetLayout(axis);
+            });
         }
     }
     for (size_t i = 0; i < o->children().size(); i++) {

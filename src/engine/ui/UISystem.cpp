@@ -20,6 +20,13 @@ UISystem::~UISystem() {
 
 void UISystem::Draw() {
     Renderer& r = renderSystem_.renderer();
+    // Nothing is drawn, but where things are is still read (the HUD's own code, scripts and
+    // tests find buttons by their rectangles): the frame still ends laid out, as a drawn
+    // one would, only no graphic is built or submitted.
+    if (!r.WalksScene()) {
+        Canvas::ForceUpdateCanvases();
+        return;
+    }
     // With no camera drawing this frame (a screen before any scene), nothing else
     // clears what the interface draws over.
     bool cleared = r.FrameStats().views > 0;

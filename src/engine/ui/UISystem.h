@@ -6,7 +6,7 @@
 // orthographic view of screen pixels (world x and y of a canvas) that sees only
 // kLayer. Everything it submits comes after the 3D cameras have drawn, so they
 // never see it. When no camera drew in the frame, it clears the screen to black
-// first.
+// first. Behind a renderer that does not walk the scene it only lays the canvases out.
 #include <memory>
 
 #include "engine/core/Math.h"

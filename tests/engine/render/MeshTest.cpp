@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -108,6 +115,121 @@ TEST(MeshTest, CopyGetsItsOwnGpuSlot) {
     EXPECT_NE(a.Gpu().Get(), nullptr);
     EXPECT_EQ(b.Gpu().Get(), nullptr);
     EXPECT_EQ(b.Vertices(), a.Vertices());
+}
+
+// Mesh files are read by a reader of their own shape, falling back to the general JSON reader
+// for anything else: both must give the same mesh, to the bit, and the same errors.
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+::testing::AssertionResult SameMesh(const Mesh& a, const Mesh& b) {
+    if (!SameBits(a.Vertices(), b.Vertices())) return ::testing::AssertionFailure() << "vertices differ";
+    if (!SameBits(a.Normals(), b.Normals())) return ::testing::AssertionFailure() << "normals differ";
+    if (!SameBits(a.UVs(), b.UVs())) return ::testing::AssertionFailure() << "uvs differ";
+    if (!SameBits(a.Colors(), b.Colors())) return ::testing::AssertionFailure() << "colours differ";
+    if (a.SubMeshCount() != b.SubMeshCount()) return ::testing::AssertionFailure() << "submesh counts differ";
+    for (int s = 0; s < a.SubMeshCount(); s++)
+        if (a.Triangles(s) != b.Triangles(s))
+            return ::testing::AssertionFailure() << "submesh " << s << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class MeshFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved = Resources::AssetsRoot(); }
+    void TearDown() override {
+        Resources::ClearCache();
+        Resources::SetAssetsRoot(saved);
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    // The mesh as loaded from a file holding text, and as the general reader makes it.
+    std::shared_ptr<Mesh> Load(const std::string& text) {
+        if (dir.empty()) {
+            dir = std::filesystem::temp_directory_path() / ("dg_mesh_" + std::to_string(::getpid()));
+            std::filesystem::create_directories(dir / "Resources");
+            Resources::SetAssetsRoot(dir.string());
+        }
+        const std::string name = "m" + std::to_string(files++);
+        std::ofstream(dir / "Resources" / (name + ".mesh"), std::ios::binary) << text;
+        return Resources::Load<Mesh>(name);
+    }
+    std::string saved;
+    std::filesystem::path dir;
+    int files = 0;
+};
+
+TEST_F(MeshFileTest, EveryShippedMeshReadsAsTheGeneralReaderReadsIt) {
+    Resources::SetAssetsRoot(DG_ASSETS_DIR);
+    const std::filesystem::path root = std::filesystem::path(DG_ASSETS_DIR) / "Resources";
+    int checked = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (e.path().extension() != ".mesh") continue;
+        std::string rel = std::filesystem::relative(e.path(), root).replace_extension().generic_string();
+        auto fast = Resources::Load<Mesh>(rel);
+        ASSERT_TRUE(fast) << rel;
+        auto general = Mesh::FromJson(Json::parse(ReadAll(e.path())));
+        ASSERT_TRUE(general) << rel;
+        EXPECT_TRUE(SameMesh(*fast, *general)) << rel;
+        checked++;
+    }
+    EXPECT_GT(checked, 10);
+}
+
+TEST_F(MeshFileTest, NumbersAndLayoutsOfEveryFormReadAsTheGeneralReaderReadsThem) {
+    const char* texts[] = {
+        R"({"vertices":[[0,0,0],[0,1,0],[1,0,0]],"submeshes":[[0,1,2]]})",
+        " \n{ \"submeshes\" : [ [ 0 , 1 , 2 ] , [ ] ] ,\r\n\t\"vertices\" : [ [ 1e2 , -2.5E-3 , 0.1 ] ,"
+        " [ -0 , -0.0 , 3 ] , [ 16777217 , 1.0000001 , 123456789012345678901234567890 ] ] } \n",
+        R"({"vertices":[[0.1,0.2,0.3]],"normals":[[0,0,-1]],"uvs":[[0.5,1e-45]],"colors":[[1,0.5,0.25,0]]})",
+        R"({"vertices":[[-9223372036854775808,18446744073709551615,-18446744073709551616]]})",
+        R"({"vertices":[]})",
+        R"({})",
+    };
+    for (const char* text : texts) {
+        auto fast = Load(text);
+        auto general = Mesh::FromJson(Json::parse(text));
+        ASSERT_TRUE(fast) << text;
+        ASSERT_TRUE(general) << text;
+        EXPECT_TRUE(SameMesh(*fast, *general)) << text;
+    }
+}
+
+TEST_F(MeshFileTest, AFileOfAnotherShapeIsReportedAsBefore) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"vertices":[[0,0,0],[0,1,0],[1,0,0]],"submeshes":[[0,1]]})", "not whole triangles"},
+        {R"({"vertices":[[0,0]]})", "must have 3 numbers"},
+        {R"({"vertices":[[0,0,"x"]]})", "must be numbers"},
+        {R"({"vertices":[[0,0,0]],"speed":1})", "unknown key \"speed\""},
+        {R"({"vertices":[[0,0,0]],"submeshes":[[0,0,-1]]})", "bad index"},
+        {R"({"vertices":[[0,0,0]],"submeshes":[[0,0,1.0]]})", "bad index"},
+        {R"({"vertices":[[0,0,0]],"submeshes":[[0,0,3]]})", "indexes past the vertices"},
+        {R"({"vertices":[[0,0,0]],"normals":[]})", nullptr},  // fine: no normals
+        {R"({"vertices":[[0,0,0]],"normals":[[0,0,1],[0,0,1]]})", "normal count differs"},
+        {R"({"vertices":[[0,0,0]] )", "not valid JSON"},
+        {R"([1, 2])", "a mesh is a JSON object"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        auto m = Load(c.text);
+        if (!c.error) {
+            EXPECT_TRUE(m) << c.text;
+            continue;
+        }
+        EXPECT_FALSE(m) << c.text;
+        EXPECT_TRUE(log.Contains(c.error)) << c.text;
+    }
 }
 
 }  // namespace

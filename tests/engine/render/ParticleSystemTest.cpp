@@ -225,5 +225,35 @@ TEST(ParticleSystemTest, MeshHasOneClockwiseQuadPerParticle) {
     EXPECT_EQ(m.VertexCount(), 4u);
 }
 
+// The quads are rebuilt every frame: into the mesh's own lists, which keep their storage.
+TEST(ParticleSystemTest, RebuildingTheQuadsKeepsTheMeshStorage) {
+    auto s = Quiet();
+    s.startLifetime = {10, 10};
+    ParticleSystem ps(s);
+    ps.Play();
+    ps.Emit(8);
+    Mesh m;
+    ps.BuildMesh(m);
+    const Vec3* vertices = m.Vertices().data();
+    const uint32_t* triangles = m.Triangles().data();
+    const uint64_t version = m.Version();
+    ps.Clear();
+    ps.Emit(3);
+    ps.BuildMesh(m);  // fewer
+    ps.Emit(5);
+    ps.BuildMesh(m);  // as many again
+    EXPECT_EQ(m.Vertices().data(), vertices);
+    EXPECT_EQ(m.Triangles().data(), triangles);
+    EXPECT_EQ(m.VertexCount(), 32u);
+    EXPECT_EQ(m.Triangles().size(), 48u);
+    EXPECT_GT(m.Version(), version) << "every build is a change the backend uploads";
+    EXPECT_TRUE(m.IsValid());
+    // The bounds follow what was built last.
+    for (const Vec3& v : m.Vertices()) {
+        EXPECT_GE(v.x, m.GetBounds().Min().x);
+        EXPECT_LE(v.x, m.GetBounds().Max().x);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -16,9 +16,10 @@ namespace DriveGame {
 
 namespace {
 
+// Asked for every target ahead every frame: the engine's remembered casts, not dynamic_cast.
 bool IsObstacle(const Target& t) {
     for (const auto& ref : t.hitTriggers)
-        if (dynamic_cast<TargetHitLoseTrigger*>(ref.Get())) return true;
+        if (engine::ComponentCast<TargetHitLoseTrigger>(ref.Get())) return true;
     return false;
 }
 
@@ -39,7 +40,7 @@ float SteeringBot::ChooseX(const DriveLevel& level, const Car& car) {
     for (const auto& ref : level.GetActiveTargets()) {
         const Target* t = ref.Get();
         // Gates span the road: there is nothing to aim at.
-        if (!t || t->IsDeleted() || dynamic_cast<const MarkerTarget*>(t)) continue;
+        if (!t || t->IsDeleted() || engine::ComponentCast<MarkerTarget>(t)) continue;
         const engine::Vec3 p = t->GetPosition();
         if (p.z + depth < carZ) continue;
         ahead.push_back({p.x, p.z, IsObstacle(*t)});

@@ -1,4 +1,4 @@
-#include "engine/audio/MusicAnalysis.h"
+#include "engine/analysis/MusicAnalysis.h"
 
 #include <aubio/aubio.h>
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/analysis/MusicAnalysis.h"
 #include "engine/audio/AudioTestUtil.h"
-#include "engine/audio/MusicAnalysis.h"
 
 using engine::MusicAnalysis;
 using namespace audiotest;
