@@ -1,6 +1,6 @@
 // Reading a beatmap happens once at level start, on the main thread, so its cost is a hitch.
 // The generated map is far larger than any song (an hour of dense notes) to show the per-line cost.
-// Target: at least 100 MB/s on a 1 MB beatmap (BM_ReadBeatmap1MB) in a Release build.
+// Target: at least 500 MB/s on a 1 MB beatmap (BM_ReadBeatmap1MB) in a Release build.
 //
 // Results, Release (g++ 12 -O3), on the 8-core build machine with software GL (lscpu: AMD EPYC
 // under KVM, 15 vCPUs shown, shared with other builds):
@@ -9,6 +9,11 @@
 //                                              split and number fast paths
 //   BM_ReadBeatmap/2000                        0.20 ms, 175 MB/s
 //   BM_ReadBeatmap/200000                      19 ms, 205 MB/s
+//   later, on the same machine under other builds' load:
+//     before notes made in place, inline number reads, unset field slots, a flat open-line list:
+//       BM_ReadBeatmap1MB 4.9-5.3 ms CPU, 189-204 MB/s
+//     after: 2.7-3.2 ms, 315-370 MB/s (what is left: the byte-wise comma split and the line
+//     scan, about half; making the notes, a fifth)
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -155,7 +160,7 @@ void BM_ReadBeatmap(benchmark::State& state) {
 // 2000 notes is a dense song; 200000 is the stress case.
 BENCHMARK(BM_ReadBeatmap)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
-// Target: at least 100 MB/s (decimal megabytes) in a Release build.
+// Target: at least 500 MB/s (decimal megabytes) in a Release build.
 void BM_ReadBeatmap1MB(benchmark::State& state) {
     engine::Log::SetStderr(false);
     const std::string text = MakeRealisticBeatmap(1'000'000);

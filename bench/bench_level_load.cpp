@@ -1,87 +1,55 @@
-// Level loading, headless: wall time from the flow controller's LoadLevel to the first
-// running frame of each demo song (scene, bundle, music clip, chart, level start). The
-// budget is 250 ms a song.
+// Level loading, headless: wall time from the flow controller's LoadLevel to the first running
+// frame (scene, bundle, music clip, chart, road, level start), for each demo song and for an
+// 8-minute song. Target: under 100 ms, and the same for a long song as for a short one (the music
+// streams, so nothing in the load grows with the song).
+//
+// Counters: first_ms (the first load, nothing cached), min_ms and median_ms over the loads.
+//
+// Results, Release (g++ 12 -O3), on the build machine shared with other builds (15 vCPUs),
+// min / median of the loads:
+//   before (the song decoded whole, road pieces built to read their lengths):
+//     demo songs 129-159 ms (the first bench of this file, mean of 5); an 8-minute song 473 ms
+//   after (the music streamed, lengths from the baked table), min / median of 7:
+//     demo songs 48-51 / 52-55 ms; the 8-minute song 60-65 / 60-73 ms (what still grows: the
+//     Ogg entry read out of the zip whole, 7.6 MB, and its longer chart and road plan)
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
+#include <algorithm>
+#include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Resources.h"
-#include "engine/core/World.h"
-#include "engine/platform/Platform.h"
-#include "engine/store/Folders.h"
-#include "engine/store/Preferences.h"
-#include "flow/Catalogue.h"
-#include "flow/GameApplication.h"
-#include "shell/binding/Context.h"
-#include "flow/Game.h"
+#include "LevelBenchRig.h"
 
 namespace {
 
+constexpr double kTargetMs = 100.0;
+
 void BM_LoadLevel(benchmark::State& state) {
-    const std::string song = "demo_song_" + std::to_string(state.range(0));
-    engine::Log::SetStderr(false);
-    std::string dir = (std::filesystem::temp_directory_path() / "bench-level-load-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        state.SkipWithError("no temporary folder");
+    const std::string song = levelbench::SongName(state.range(0));
+    levelbench::Rig rig;
+    std::string error;
+    if (!rig.Start(song, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    engine::Folders::SetPersistentData(dir);
-    engine::Folders::SetStreamingAssets(std::string(DG_ASSETS_DIR) + "/StreamingAssets");
-    engine::Preferences::OpenShared(dir + "/" + engine::Preferences::kFileName);
-    engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
-    engine::PlatformConfig pc;
-    pc.headless = true;
-    {
-        engine::Platform platform(pc);
-        Context::Init();
-        Game* game = engine::Object::Create("Game", platform.world().persistentScene())->AddComponent<Game>();
-        GameApplication* app = GameApplication::Create();
-        Catalogue c;
-        SongData s;
-        s.id = 1;
-        s.name = song;
-        s.sceneName = song;
-        s.dataPath = {DataLocation::LOCAL_STREAMING, "Songs/" + song};
-        s.price.type = PriceType::FREE;
-        s.difficulties = {BeatmapDifficulty::NORMAL};
-        CarData car;
-        car.id = 1;
-        car.name = "Coupe";
-        car.isDefault = true;
-        std::string error;
-        c.songs.Add(s, &error);
-        c.cars.Add(car, &error);
-        app->SetCatalogue(std::move(c));
-        app->GenerateLevelList({song});
-        app->BeginLevel();
-        for (auto _ : state) {
-            game->LoadLevel(false, nullptr);
-            // Headless frames are short: the song decodes on a worker over many of them.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while ((game->GetState() != Game::State::RUN || game->IsLoadRunning()) &&
-                   std::chrono::steady_clock::now() < until)
-                platform.Tick();
-            if (game->GetState() != Game::State::RUN || !game->GetLevel()) {
-                state.SkipWithError(("the level " + song + " did not start").c_str());
-                break;
-            }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const double s = rig.LoadToFirstRunningFrame();
+        if (s < 0) {
+            state.SkipWithError(("the level " + song + " did not start").c_str());
+            return;
         }
-        game->BackToPlaylist();
-        for (int i = 0; i < 10; ++i) platform.Tick();
+        ms.push_back(s * 1000.0);
+        state.SetIterationTime(s);
     }
-    engine::Resources::ClearCache();
-    engine::Preferences::CloseShared();
-    engine::Folders::SetPersistentData("");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    const double first = ms.front();
+    std::sort(ms.begin(), ms.end());
+    state.counters["first_ms"] = first;
+    state.counters["min_ms"] = ms.front();
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["target_ms"] = kTargetMs;
+    state.SetLabel(song + (ms[ms.size() / 2] < kTargetMs ? " (within target)" : " (over target)"));
 }
 
-BENCHMARK(BM_LoadLevel)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadLevel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 }  // namespace

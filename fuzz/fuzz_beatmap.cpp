@@ -21,6 +21,7 @@ void CheckPlayable(const Music::Beatmap& map) {
     using Music::BeatmapReader;
     Require(!map.beats.empty() && !map.hitObjects.empty() && !map.tracks.empty());
     Require(map.leadInTime >= BeatmapReader::MIN_LEAD_IN_TIME);
+    Require(map.leadInTime <= BeatmapReader::MAX_LEAD_IN_TIME);
     Require(map.numEvents == static_cast<int32_t>(map.events.size()));
     for (const auto& b : map.beats) {
         Require(b.BPM >= BeatmapReader::MIN_BPM && b.BPM <= BeatmapReader::MAX_BPM);

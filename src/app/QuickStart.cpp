@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ServiceStart.h"
 #include "engine/core/Log.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
@@ -26,9 +27,10 @@ engine::Routine QuickStart::Run() {
         co_return;
     }
     app->Init();
+    std::optional<Orvane::GameConfig> config;
+    co_await ServiceStart::Run(*app, gameInfoFile, &config);
     co_await app->LoadGameData();
-    std::vector<std::string> songs;
-    for (const auto& s : app->GetSongList()) songs.push_back(s->name);
+    std::vector<std::string> songs = ServiceStart::CampaignLevels(*app, *config);
     if (songs.empty()) {
         Fail("the catalogue lists no song");
         co_return;
@@ -42,6 +44,7 @@ engine::Routine QuickStart::Run() {
     // As the start-up sequence will: the overlay the load faded in goes once the level runs.
     if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
     if (game->GetState() == Game::State::RUN) {
+        ServiceStart::MarkStartUpDone();
         outcome = Outcome::Playing;
         engine::Log::Info("[drivegame] playing " + songs.front());
     } else {

@@ -1,12 +1,14 @@
 #pragma once
-// Until the start-up sequence exists: initialises the application object, reads the
-// catalogues and starts the campaign's first song through the flow controller, then fades
+// Until the start-up sequence exists: initialises the application object, starts the
+// maker's services (ServiceStart: identity, user id, the remote configuration applied),
+// reads the catalogues, makes the campaign from the configuration's levels and starts its
+// first song through the flow controller, then fades
 // out the overlay the load faded in. GameStart puts one into the Game scene.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
-
-#include <string>
 
 class QuickStart : public engine::Component {
     DG_COMPONENT("QuickStart")
@@ -19,6 +21,8 @@ public:
     // whether the game really reached its first song.
     Outcome GetOutcome() const { return outcome; }
     const std::string& GetFailure() const { return failure; }
+    // A GameInfo JSON file to use instead of the shipped settings (tests); set before Start.
+    void SetGameInfoFile(std::string file) { gameInfoFile = std::move(file); }
 
 private:
     engine::Routine Run();
@@ -26,4 +30,5 @@ private:
 
     Outcome outcome = Outcome::Pending;
     std::string failure;
+    std::string gameInfoFile;
 };

@@ -68,6 +68,7 @@ void GameApplication::Init() {
     // step has nothing to set. Per-frame damping (springs, camera shake) assumes 60 frames
     // a second.
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    engine::Folders::RemoveInterruptedWrites();  // temporary files of writes killed midway
     LoadVideoSettings();
     LoadLocalSongBundleManifest();
     LoadData();
@@ -269,6 +270,23 @@ void GameApplication::LoadData() {
     }
     ProgressFile::Contents contents = ProgressFile::Read(*bytes);
     if (!contents.error.empty()) Orvane::Logger::Error(path + ": " + contents.error, EXCEPTION_TAG);
+    // The next save writes version 4 from what was read: a damaged file, or one a newer
+    // game wrote, is kept beside it first so that nothing it held is gone.
+    const bool newer = contents.version && *contents.version > DATA_VERSION;
+    if (!contents.error.empty() || newer) {
+        std::string aside, why;
+        const std::string suffix =
+            newer ? ".v" + std::to_string(*contents.version) : std::string(".damaged");
+        if (engine::AtomicFile::KeepAside(path, suffix, engine::AtomicFile::Aside::Link, &aside, &why))
+            Orvane::Logger::Important("game.bin " +
+                                          (newer ? "of version " + std::to_string(*contents.version) +
+                                                       " (a newer game's)"
+                                                 : std::string("as it was read")) +
+                                          " is kept as " + aside,
+                                      EXCEPTION_TAG);
+        else
+            Orvane::Logger::Error("game.bin cannot be kept aside: " + why, EXCEPTION_TAG);
+    }
     campaign.SavedLevelHashes() = std::move(contents.levels);
     if (contents.version == 3)
         savedItemHashes = contents.items ? std::move(*contents.items) : std::set<LevelHash>();
@@ -344,12 +362,20 @@ const CarSave* GameApplication::GetCarSave(const std::string& name) const {
 }
 
 std::optional<CarSave> GameApplication::LoadCar(const std::string& name) const {
-    std::string text = Orvane::OfflineData::GetString(CAR_SAVE_PREFIX + name);
-    if (text.empty()) return std::nullopt;
-    std::string why;
-    auto save = CarSave::FromJson(text, &why);
-    if (!save) Orvane::Logger::Error("the garage save of " + name + " cannot be read (" + why + ")");
-    return save;
+    const std::string key = CAR_SAVE_PREFIX + name;
+    if (!Orvane::OfflineData::ContainsKey(key)) return std::nullopt;  // never saved
+    std::string text = Orvane::OfflineData::GetString(key);
+    std::string why = "it is empty";
+    std::optional<CarSave> save;
+    if (!text.empty()) save = CarSave::FromJson(text, &why);
+    if (save) return save;
+    // The next save of this car writes over the key: what it held is kept under another,
+    // never over an earlier copy.
+    std::string aside = key + DAMAGED_SUFFIX;
+    for (int n = 1; Orvane::OfflineData::ContainsKey(aside); ++n) aside = key + DAMAGED_SUFFIX + "." + std::to_string(n);
+    Orvane::Logger::Error("the garage save of " + name + " cannot be read (" + why + "); it is kept as " + aside);
+    Orvane::OfflineData::SetString(aside, text);
+    return std::nullopt;
 }
 
 void GameApplication::SaveCar(const std::string& name, CarSave save) {

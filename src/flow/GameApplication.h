@@ -65,6 +65,8 @@ public:
     static constexpr const char* DATABASE_URL_KEY = "DatabaseURL";
     static constexpr const char* VIDEO_SETTINGS_KEY = "VIDEO_SETTINGS";
     static constexpr const char* CAR_SAVE_PREFIX = "car_save_";
+    // A garage save that cannot be read is kept under its key + this (+ ".1", ".2", ...).
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
     // The archive is larger than a service reply; it gets longer before it counts as lost.
     static constexpr int GAME_DATA_TIMEOUT = 60;
 

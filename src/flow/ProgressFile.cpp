@@ -1,6 +1,7 @@
 #include "flow/ProgressFile.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -16,6 +17,7 @@ public:
         out = static_cast<T>(v);
         return true;
     }
+    size_t Remaining() const { return bytes_.size() - pos_; }
 
 private:
     std::span<const uint8_t> bytes_;
@@ -31,6 +33,8 @@ bool TakeRecords(Cursor& c, uint16_t count, std::set<LevelHash>& out) {
     }
     return true;
 }
+
+std::string Trailing(size_t n) { return std::to_string(n) + (n == 1 ? " byte follows" : " bytes follow"); }
 
 template <class T>
 void Put(std::vector<uint8_t>& out, T v) {
@@ -59,7 +63,12 @@ ProgressFile::Contents ProgressFile::Read(std::span<const uint8_t> bytes) {
         c.error = "the file ends inside its " + std::to_string(count) + " level records";
         return c;
     }
-    if (version != 3) return c;
+    if (version != 3) {
+        // A newer game's file may carry more; anything else after the records is damage.
+        if (cur.Remaining() > 0 && version <= DATA_VERSION)
+            c.error = Trailing(cur.Remaining()) + " the level records";
+        return c;
+    }
     c.items.emplace();
     int32_t ignored = 0;
     uint16_t items = 0;
@@ -69,6 +78,8 @@ ProgressFile::Contents ProgressFile::Read(std::span<const uint8_t> bytes) {
     }
     if (!TakeRecords(cur, items, *c.items))
         c.error = "the file ends inside its " + std::to_string(items) + " item records";
+    else if (cur.Remaining() > 0)
+        c.error = Trailing(cur.Remaining()) + " the item records";
     return c;
 }
 

@@ -1,6 +1,6 @@
 // A whole demo song played headless, as play-level --headless --bot plays it: the shipped
-// bundle, scene, road pieces, car and targets, the steering bot dragging through the input
-// system, and the result. Also the charts it refuses.
+// bundle, scene, road pieces, car and targets, the steering bot writing the car's steering
+// intent, and the result. Also the charts it refuses.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -256,7 +256,8 @@ TEST_F(GameApplicationTest, TheGameNodeCarriesTheCoinRulesAndTheBalance) {
     app->Init();
     app->SetCatalogue(BaseCatalogue());
     auto read = [](const char* key) {
-        const int* v = Context::Root->GetData(std::string("game.") + key).AsInt();
+        const ContextObject value = Context::Root->GetData(std::string("game.") + key);
+        const int* v = value.AsInt();
         return v ? *v : -12345;
     };
     EXPECT_EQ(read("levelCoin"), 50);

@@ -161,8 +161,11 @@ TEST_F(LevelFlowTest, RequestsDuringALoadLeaveAtMostOneLevelSceneAndNoneAfterABa
             engine::LogCapture log;
             ASSERT_TRUE(game->BeginLevel(nullptr));
             frames(stage);
+            // Asked while the load runs, the request is ignored; asked once the level runs (a
+            // fast load), it loads the other song.
+            const bool loading = game->IsLoadRunning();
             game->BeginLevel("demo_song_2", nullptr);
-            EXPECT_TRUE(game->GetState() == Game::State::RUN || log.Contains("is ignored")) << stage;
+            EXPECT_TRUE(loading ? log.Contains("is ignored") : game->IsLoadRunning()) << stage;
             frames(stage);
             game->ResetLevel(true);
             frames(stage);

@@ -53,6 +53,7 @@ TEST(ProgressFileTest, ReadsEveryVersion) {
         std::optional<uint16_t> version;
         std::set<LevelHash> levels;
         std::optional<std::set<LevelHash>> items;
+        std::string error = "";  // records read are kept even when the rest is damage
     };
     const Case cases[] = {
         {"version 0 alone", Bytes().Put<uint16_t>(0).b, 0, {}, std::nullopt},
@@ -74,8 +75,13 @@ TEST(ProgressFileTest, ReadsEveryVersion) {
              .b,
          3, levels, items},
         {"version 5", Bytes().Put<uint16_t>(5).Put<uint16_t>(2).Records(levels).b, 5, levels, std::nullopt},
+        {"version 5 may carry more", Bytes().Put<uint16_t>(5).Put<uint16_t>(2).Records(levels).Put<uint32_t>(9).b,
+         5, levels, std::nullopt},
         {"trailing bytes", Bytes().Put<uint16_t>(4).Put<uint16_t>(2).Records(levels).Put<uint32_t>(9).b, 4,
-         levels, std::nullopt},
+         levels, std::nullopt, "4 bytes follow the level records"},
+        {"trailing bytes after items",
+         Bytes().Put<uint16_t>(3).Put<uint16_t>(2).Records(levels).Put<int32_t>(0).Put<uint16_t>(1).Records(items).Put<uint8_t>(1).b,
+         3, levels, items, "1 byte follows the item records"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,7 +89,7 @@ TEST(ProgressFileTest, ReadsEveryVersion) {
         EXPECT_EQ(r.version, c.version);
         EXPECT_EQ(r.levels, c.levels);
         EXPECT_EQ(r.items, c.items);
-        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.error, c.error);
     }
 }
 

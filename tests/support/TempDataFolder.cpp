@@ -23,8 +23,10 @@ TempDataFolder::~TempDataFolder() {
     engine::Preferences::CloseShared();
     if (outer_)
         outer_->Apply();
-    else
+    else {
         engine::Folders::SetPersistentData("");
+        engine::Folders::SetTemporaryCache("");
+    }
     if (setsStreaming_ && !(outer_ && outer_->setsStreaming_)) engine::Folders::SetStreamingAssets("");
 }
 
@@ -41,6 +43,8 @@ void TempDataFolder::Apply() const {
     // and let the failure from making the folder speak.
     if (path().empty()) return;
     engine::Folders::SetPersistentData(path());
+    // The cache too: start-up sweeps it, and a test must never touch the developer's own.
+    engine::Folders::SetTemporaryCache(File("cache"));
     engine::Preferences::OpenShared(PreferencesFile());
     if (setsStreaming_) engine::Folders::SetStreamingAssets(streaming_);
 }

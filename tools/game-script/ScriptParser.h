@@ -5,7 +5,8 @@
 // ends a line (tap-text, type, expect-text, expect-bind) is the rest of the line, trimmed, or
 // one quoted text (for spaces at its ends, a " #", or the empty text).
 //
-//   wait-view NAME [SECONDS]        a view made from template NAME is on top of its layer
+//   wait-view NAME [SECONDS]        a view made from template NAME is on top of its layer, or
+//                                   a panel of that name is shown on its own canvas
 //   wait-state STATE [SECONDS]      the flow controller's state is STATE
 //   tap PATH                        presses and releases the mouse at the object's centre
 //   tap-text TEXT                   the same on the button whose label reads TEXT

@@ -165,7 +165,7 @@ engine::Routine ScriptRunner::Wait(double seconds) {
 
 engine::Routine ScriptRunner::WaitView(const ScriptStep& s, std::string& failure) {
     const Deadline end = After(s.seconds);
-    while (!ScriptTargets::TopViewNamed(s.name)) {
+    while (!ScriptTargets::TopViewNamed(s.name) && !ScriptTargets::PanelNamed(s.name)) {
         if (end.Passed()) {
             failure = "no view " + Quote(s.name) + " on top of its layer after " + Seconds(s.seconds) +
                       " (on top: " + ScriptTargets::TopViewNames() + ")";

@@ -94,25 +94,34 @@ std::string ScriptTargets::TopViewNames() {
     return out.empty() ? "no view" : out;
 }
 
+engine::Object* ScriptTargets::PanelNamed(std::string_view name) {
+    std::vector<engine::Canvas*> canvases = engine::Canvas::RootCanvasesInDrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        engine::Object* o = (*it)->gameObject();
+        if (!o->parent() && o->activeInHierarchy() && BaseName(o) == name) return o;
+    }
+    return nullptr;
+}
+
 engine::Object* ScriptTargets::Find(std::string_view path, std::string& error) {
     size_t slash = path.find('/');
     std::string_view viewName = path.substr(0, slash);
-    if (!UIManager::Instance()) {
-        error = "there is no view manager";
-        return nullptr;
-    }
     UIView* view = nullptr;
     std::string names;
     for (UIView* v : ViewsTopFirst()) {
         names += (names.empty() ? "" : ", ") + ViewName(*v);
         if (!view && Named(*v, viewName)) view = v;
     }
-    if (!view) {
+    engine::Object* o = view ? view->gameObject() : PanelNamed(viewName);
+    if (!o && !UIManager::Instance()) {
+        error = "there is no view manager";
+        return nullptr;
+    }
+    if (!o) {
         error = "no view '" + std::string(viewName) +
                 "' on any layer (views: " + (names.empty() ? "none" : names) + ")";
         return nullptr;
     }
-    engine::Object* o = view->gameObject();
     std::string walked(viewName);
     while (slash != std::string_view::npos) {
         size_t start = slash + 1;

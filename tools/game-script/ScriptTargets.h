@@ -4,7 +4,9 @@
 // Views are named by their template ("HUD" for "UI/Views/HUD", or the whole path); a view
 // made without the view manager goes by its object's name without "(Clone)". Object paths
 // are "VIEW/CHILD/...": the topmost view of that name on the view manager's layers (overlay
-// first, each layer's top first), then object names below it.
+// first, each layer's top first), then object names below it. Where no view has the name, a
+// panel on a canvas of its own outside the view manager (the sign-in dialog) goes by its root
+// object's name, as a view would.
 //
 // Screen rectangles are laid out first (Canvas::ForceUpdateCanvases) and are in screen
 // pixels from the bottom-left corner, as the input system reads pointers: a canvas maps
@@ -32,6 +34,9 @@ public:
     static std::vector<UIView*> ViewsTopFirst();
     // The view named `name` when it is the top of its layer and active, else null.
     static UIView* TopViewNamed(std::string_view name);
+    // The active root object of that name holding a canvas of its own, topmost first; null
+    // when there is none.
+    static engine::Object* PanelNamed(std::string_view name);
     // The names of the views on top of their layers, for messages ("HUD, Splash").
     static std::string TopViewNames();
 

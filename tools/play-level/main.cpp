@@ -44,7 +44,7 @@ void Usage(std::FILE* to) {
         "  DIFFICULTY      easy, normal, hard, insane, expert or expert_plus\n"
         "  --headless      no window and no sound device: the null renderer, the virtual audio device\n"
         "                  and a manual clock, as fast as the machine goes\n"
-        "  --bot           the steering bot drives, with drags through the input system\n"
+        "  --bot           the steering bot drives, writing the steering intent a drag would\n"
         "  --beatmap FILE  plays FILE in place of the song's own chart\n"
         "  --fps N         frames per second of song time when headless (default 60)\n"
         "  --quiet         no log lines on stderr\n"

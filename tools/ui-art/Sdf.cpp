@@ -24,6 +24,25 @@ float Sdf::TopRoundedBox(Vec2 p, Vec2 c, Vec2 h, float r) {
 
 float Sdf::Circle(Vec2 p, Vec2 c, float r) { return Length({p.x - c.x, p.y - c.y}) - r; }
 
+float Sdf::Segment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 e{b.x - a.x, b.y - a.y};
+    Vec2 w{p.x - a.x, p.y - a.y};
+    const float len2 = Dot(e, e);
+    const float t = len2 > 0 ? std::clamp(Dot(w, e) / len2, 0.0f, 1.0f) : 0.0f;
+    return Length({w.x - e.x * t, w.y - e.y * t});
+}
+
+float Sdf::Arc(Vec2 p, Vec2 c, float r, float from, float sweep) {
+    const float twoPi = 6.28318530718f;
+    Vec2 d{p.x - c.x, p.y - c.y};
+    float along = std::fmod(std::atan2(d.y, d.x) - from, twoPi);
+    if (along < 0) along += twoPi;
+    if (along <= sweep) return std::fabs(Length(d) - r);
+    Vec2 a{c.x + r * std::cos(from), c.y + r * std::sin(from)};
+    Vec2 b{c.x + r * std::cos(from + sweep), c.y + r * std::sin(from + sweep)};
+    return std::min(Length({p.x - a.x, p.y - a.y}), Length({p.x - b.x, p.y - b.y}));
+}
+
 float Sdf::Polygon(Vec2 p, const std::vector<Vec2>& v) {
     // Distance to the nearest edge; inside by the crossing rule.
     float d = Dot({p.x - v[0].x, p.y - v[0].y}, {p.x - v[0].x, p.y - v[0].y});

@@ -13,6 +13,11 @@ struct Sdf {
     // The same with only the two upper corners rounded (y grows downwards).
     static float TopRoundedBox(engine::Vec2 p, engine::Vec2 c, engine::Vec2 h, float r);
     static float Circle(engine::Vec2 p, engine::Vec2 c, float r);
+    // Unsigned distance to the segment from a to b; less a half width it is a round-capped stroke.
+    static float Segment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b);
+    // Unsigned distance to a circular arc of radius r about c, from the angle `from` through
+    // `sweep` (radians, y down: growing angles turn clockwise on the picture), ends round.
+    static float Arc(engine::Vec2 p, engine::Vec2 c, float r, float from, float sweep);
     // Any simple polygon, convex or not, its points in order.
     static float Polygon(engine::Vec2 p, const std::vector<engine::Vec2>& points);
     // A star of n points between the inner and outer radius, the first point straight up.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DigitGlyphs.h"
 #include "Sdf.h"
 
 namespace uiart {
@@ -66,6 +67,13 @@ ArtCanvas UiSprites::Coin() {
     c.Fill([&](Vec2 p) { return Sdf::Polygon(p, star); }, Color(0.85f, 0.56f, 0.10f, 1));
     // A glint on the upper left.
     c.Fill([&](Vec2 p) { return Sdf::Circle(p, {22, 19}, 4.5f); }, Color(1, 1, 1, 0.7f));
+    return c;
+}
+
+ArtCanvas UiSprites::Pill() {
+    ArtCanvas c(96, 72);
+    c.Fill([](Vec2 p) { return Sdf::RoundedBox(p, {48, 36}, {46, 34}, 34); }, Grey(1));
+    c.Fill([](Vec2 p) { return Sdf::RoundedBox(p, {48, 36}, {42, 30}, 30); }, Grey(0.22f, 0.85f));
     return c;
 }
 
@@ -142,8 +150,11 @@ ArtCanvas UiSprites::IconSkip() {
 ArtCanvas UiSprites::IconVideo() {
     ArtCanvas c(64, 64);
     std::vector<Vec2> play{{25, 20}, {44, 32}, {25, 44}};
-    c.Fill([&](Vec2 p) { return std::max(Sdf::RoundedBox(p, {32, 32}, {28, 22}, 8), 1.0f - Sdf::Polygon(p, play)); },
-           Grey(1));
+    c.Fill(
+        [&](Vec2 p) {
+            return std::max(Sdf::RoundedBox(p, {32, 32}, {28, 22}, 8), 1.0f - Sdf::Polygon(p, play));
+        },
+        Grey(1));
     return c;
 }
 
@@ -169,6 +180,7 @@ std::vector<UiSprites::Output> UiSprites::All() {
     out.push_back({"Sprites/Button", Button(), Border(40, 40, 40, 40)});
     out.push_back({"Sprites/Panel", Panel(), Border(36, 36, 36, 36)});
     out.push_back({"Sprites/Tab", Tab(), Border(36, 8, 36, 36)});
+    out.push_back({"Sprites/Pill", Pill(), Border(36, 36, 36, 36)});
     out.push_back({"Sprites/Spinner", Spinner(), nullptr});
     out.push_back({"Sprites/LogoBadge", LogoBadge(), nullptr});
     out.push_back({"Sprites/Glow", Glow(), nullptr});
@@ -179,6 +191,8 @@ std::vector<UiSprites::Output> UiSprites::All() {
     // The coin serves both as an image ("UI/Atlases/Glyphs#coin") and inline in texts
     // (<sprite index=0>), so it lives in the glyph atlas.
     out.push_back({"Atlases/Glyphs", Coin(), {{"sprites", {{{"name", "coin"}, {"rect", {0, 0, 64, 64}}}}}}});
+    DigitGlyphs::Sheet digits = DigitGlyphs::Draw();
+    out.push_back({"Atlases/Digits", std::move(digits.picture), std::move(digits.describe)});
     return out;
 }
 

@@ -29,6 +29,9 @@ struct UiSprites {
     static ArtCanvas Spinner();
     // The slanted road sign behind the game's name, with its lane dashes.
     static ArtCanvas LogoBadge();
+    // Sliced: a capsule with a light rim around a dark, slightly clear inside; tinted, it
+    // backs a small label over the scene (the HUD's multiplier).
+    static ArtCanvas Pill();
     // A soft round light.
     static ArtCanvas Glow();
     // Button glyphs: two bars; two arrows forward; a screen with a play sign cut out.

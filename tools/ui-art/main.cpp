@@ -14,8 +14,9 @@ void Usage() {
     std::puts(
         "usage: ui-art --out DIR\n"
         "  Draws the interface's shared sprites (buttons, panels, tabs, the coin glyph, the\n"
-        "  splash's logo badge, glow and spinner) as PNG files, with the slicing or atlas\n"
-        "  description beside each that needs one, under DIR (assets/Resources/UI).");
+        "  HUD's digit glyphs, the splash's logo badge, glow and spinner) as PNG files, with\n"
+        "  the slicing or atlas description beside each that needs one, under DIR\n"
+        "  (assets/Resources/UI).");
 }
 
 bool WriteText(const std::filesystem::path& file, const std::string& text) {

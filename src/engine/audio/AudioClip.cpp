@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/audio/VorbisDecoder.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
 
@@ -22,11 +23,57 @@ std::string StemOf(std::string_view hint) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int channels, int frequency)
-    : name_(std::move(name)), data_(std::move(interleaved)), channels_(channels), frequency_(frequency) {}
+    : name_(std::move(name)),
+      data_(std::move(interleaved)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(static_cast<int64_t>(data_.size()) / channels) {}
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<const std::vector<uint8_t>> encoded, int channels,
+                     int frequency, int64_t frames)
+    : name_(std::move(name)),
+      encoded_(std::move(encoded)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(frames) {}
 
 float AudioClip::Sample(int64_t frame, int channel) const {
     if (frame < 0 || frame >= Samples() || channel < 0 || channel >= channels_) return 0.0f;
+    if (streamed()) {
+        auto stream = OpenStream();
+        float f[2] = {0, 0};
+        if (stream) stream->Read(frame, 1, f);
+        return f[channel];
+    }
     return data_[static_cast<size_t>(frame) * channels_ + channel];
+}
+
+std::unique_ptr<ClipStream> AudioClip::OpenStream() const {
+    return streamed() ? ClipStream::Open(*encoded_, frames_) : nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeWhole() const {
+    if (!streamed()) return std::make_shared<AudioClip>(name_, data_, channels_, frequency_);
+    DecodedAudio d = VorbisDecoder::Decode(*encoded_);
+    if (!d.error.empty()) return nullptr;
+    return FromSamples(name_, std::move(d.samples), d.channels, d.frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::StreamFromMemory(std::vector<uint8_t> bytes,
+                                                       std::string_view nameHint) {
+    if (VorbisDecoder::Looks(bytes)) {
+        std::string why;
+        auto probe = VorbisStream::Open(bytes, &why);
+        if (probe && probe->TrustedLength() > 0) {
+            const int channels = probe->Channels();
+            const int frequency = probe->Frequency();
+            const auto frames = static_cast<int64_t>(probe->TrustedLength());
+            auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+            return std::shared_ptr<AudioClip>(
+                new AudioClip(StemOf(nameHint), std::move(encoded), channels, frequency, frames));
+        }
+    }
+    return FromMemory(bytes, nameHint);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved,

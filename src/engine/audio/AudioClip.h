@@ -10,6 +10,12 @@
 // channels left, odd channels right). Every reader is bounded by the bytes it was
 // given: bad input gives a null clip and one error line, never a crash.
 //
+// A streamed clip (StreamFromMemory: a song's music) keeps only its Ogg bytes: each voice
+// that plays it decodes blocks a little ahead of the play position (see ClipStream.h), so
+// loading it and holding it cost the same for any length of song. Its Frequency(),
+// Samples() and Length() are those of the whole decode; Data() is null, and Sample()
+// decodes to answer (slow: for tests and tools).
+//
 // As an asset, a clip is found by resource path with the extension ".ogg" or
 // ".wav" under assets/Resources ({"asset": "Sounds/menu"}).
 #include <cstdint>
@@ -19,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/ClipStream.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -30,6 +37,9 @@ public:
     // Decodes bytes read out of a bundle. The format is told by the bytes; the hint
     // (an entry or file name) names the clip.
     static std::shared_ptr<AudioClip> FromMemory(std::span<const uint8_t> bytes, std::string_view nameHint);
+    // Keeps an Ogg Vorbis stream to be decoded as it plays. Anything else, and a stream
+    // whose length cannot be trusted (a damaged last page), is decoded whole instead.
+    static std::shared_ptr<AudioClip> StreamFromMemory(std::vector<uint8_t> bytes, std::string_view nameHint);
     // A clip from samples made in code. Null when channels is not 1 or 2, the rate is
     // not positive or the sample count is not a whole number of frames.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved,
@@ -42,20 +52,32 @@ public:
     int Channels() const { return channels_; }
     int Frequency() const { return frequency_; }
     // Frames (samples per channel).
-    int64_t Samples() const { return static_cast<int64_t>(data_.size()) / channels_; }
+    int64_t Samples() const { return frames_; }
     // Seconds.
     double Length() const { return static_cast<double>(Samples()) / frequency_; }
-    const float* Data() const { return data_.data(); }
+    // The samples; null for a streamed clip.
+    const float* Data() const { return streamed() ? nullptr : data_.data(); }
     // One sample; 0 outside the clip.
     float Sample(int64_t frame, int channel) const;
+
+    bool streamed() const { return encoded_ != nullptr; }
+    // A reader of its own for one voice; null for a clip that is not streamed.
+    std::unique_ptr<ClipStream> OpenStream() const;
+    // The same sound decoded whole (a copy of a clip that already is).
+    std::shared_ptr<AudioClip> DecodeWhole() const;
 
     AudioClip(std::string name, std::vector<float> interleaved, int channels, int frequency);
 
 private:
+    AudioClip(std::string name, std::shared_ptr<const std::vector<uint8_t>> encoded, int channels,
+              int frequency, int64_t frames);
+
     std::string name_;
     std::vector<float> data_;
+    std::shared_ptr<const std::vector<uint8_t>> encoded_;  // the Ogg bytes of a streamed clip
     int channels_;
     int frequency_;
+    int64_t frames_;
 };
 
 }  // namespace engine

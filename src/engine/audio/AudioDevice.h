@@ -22,6 +22,10 @@ public:
     virtual void Stop() = 0;
     virtual int64_t NowTicks() const = 0;
     virtual int64_t TicksPerSecond() const = 0;
+    // Frames handed to the device that it has yet to play when it asks for the next
+    // buffer: what lies queued between the mixer and the speaker. The audio clock
+    // counts the frames handed out less these, so it reads what is heard.
+    virtual int LatencyFrames() const { return 0; }
 };
 
 }  // namespace engine

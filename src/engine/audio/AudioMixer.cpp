@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/audio/ClipStream.h"
 
 namespace engine {
 namespace {
@@ -83,6 +86,12 @@ void AudioMixer::Render(float* out, int frames, int64_t ticks) {
         for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i)
             out[i] = std::clamp(out[i], -1.0f, 1.0f);
 
+    // Decoding ahead comes after the mix, so a buffer never waits for a block it does not need.
+    // With no output nothing is read: a stream decodes what it is asked for when it is.
+    if (out)
+        for (Voice& v : voices_)
+            if (v.stream && v.active) v.stream->Prefetch(static_cast<int64_t>(v.position), v.loop);
+
     for (int i = 0; i < kMaxVoices; ++i)
         published_[i].position.store(voices_[i].position, std::memory_order_relaxed);
     framesRendered_ += frames;
@@ -105,14 +114,15 @@ void AudioMixer::Apply(const Command& c) {
     switch (c.op) {
         case Op::SetClip:
             v.samples = c.samples;
-            v.frames = c.samples ? c.frames : 0;
+            v.stream = c.stream;
+            v.frames = c.samples || c.stream ? c.frames : 0;
             v.channels = c.channels == 2 ? 2 : 1;
             v.rateRatio = c.rate > 0 ? static_cast<double>(c.rate) / sampleRate_ : 1.0;
             v.active = v.started = v.paused = false;
             v.position = 0;
             break;
         case Op::Play:
-            v.active = v.samples != nullptr;
+            v.active = v.samples != nullptr || v.stream != nullptr;
             v.started = false;
             v.paused = false;
             v.haveGains = false;
@@ -245,6 +255,8 @@ void AudioMixer::MixVoice(int index, Voice& v, float* out, int frames, int64_t b
             }
             v.position = pos;
         }
+    } else if (v.stream) {
+        ended = MixStreamed(v, o, n, step, gl, gr, dl, dr);
     } else if (step == 1.0 && v.position == std::floor(v.position)) {
         // Same rate, whole-sample position: straight copy.
         int64_t p = static_cast<int64_t>(v.position);
@@ -317,6 +329,126 @@ void AudioMixer::MixVoice(int index, Voice& v, float* out, int frames, int64_t b
     v.gainL = targetL;
     v.gainR = targetR;
     if (ended) End(index, v);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void AudioMixer::Stage(const Voice& v, int64_t first, int count) {
+    const int64_t len = v.frames;
+    const int ch = v.stream->Channels();
+    int filled = 0;
+    while (filled < count) {
+        int64_t index = first + filled;
+        int run;
+        if (index >= 0 && index < len) {
+            run = static_cast<int>(std::min<int64_t>(count - filled, len - index));
+            v.stream->Read(index, run, stage_ + static_cast<size_t>(filled) * ch);
+        } else if (v.loop) {
+            index %= len;
+            if (index < 0) index += len;
+            run = static_cast<int>(std::min<int64_t>(count - filled, len - index));
+            v.stream->Read(index, run, stage_ + static_cast<size_t>(filled) * ch);
+        } else {
+            run = index < 0 ? static_cast<int>(std::min<int64_t>(count - filled, -index)) : count - filled;
+            std::memset(stage_ + static_cast<size_t>(filled) * ch, 0,
+                        static_cast<size_t>(run) * ch * sizeof(float));
+        }
+        filled += run;
+    }
+}
+
+// The decoded paths of MixVoice, step for step, over frames staged a run at a time.
+bool AudioMixer::MixStreamed(Voice& v, float* o, int n, double step, float& gl, float& gr, float dl,
+                             float dr) {
+    const int64_t len = v.frames;
+    const int ch = v.stream->Channels();
+    const float* s = stage_;
+    bool ended = false;
+    if (step == 1.0 && v.position == std::floor(v.position)) {
+        int64_t p = static_cast<int64_t>(v.position);
+        int i = 0;
+        while (i < n) {
+            if (p >= len) {
+                if (!v.loop) {
+                    ended = true;
+                    break;
+                }
+                p %= len;
+            }
+            const int run = static_cast<int>(std::min<int64_t>({n - i, len - p, kStageFrames}));
+            v.stream->Read(p, run, stage_);
+            float* dst = o + static_cast<size_t>(i) * kChannels;
+            if (ch == 1) {
+                for (int k = 0; k < run; ++k) {
+                    gl += dl;
+                    gr += dr;
+                    dst[2 * k] += s[k] * gl;
+                    dst[2 * k + 1] += s[k] * gr;
+                }
+            } else {
+                for (int k = 0; k < run; ++k) {
+                    gl += dl;
+                    gr += dr;
+                    dst[2 * k] += s[2 * k] * gl;
+                    dst[2 * k + 1] += s[2 * k + 1] * gr;
+                }
+            }
+            i += run;
+            p += run;
+        }
+        if (p >= len) {
+            if (v.loop)
+                p %= len;
+            else
+                ended = true;
+        }
+        v.position = static_cast<double>(p);
+        return ended;
+    }
+    const double dlen = static_cast<double>(len);
+    double pos = v.position;
+    int i = 0;
+    while (i < n) {
+        if (pos >= dlen) {
+            if (!v.loop) {
+                ended = true;
+                break;
+            }
+            pos = std::fmod(pos, dlen);
+        }
+        // The frames up to the clip's end (or as many as the scratch holds the neighbours of).
+        const int64_t first = static_cast<int64_t>(pos) - 1;
+        int64_t last = first + 1;
+        int end = i;
+        for (double q = pos; end < n && q < dlen && static_cast<int64_t>(q) + 3 - first <= kStageFrames;
+             q += step) {
+            last = static_cast<int64_t>(q);
+            ++end;
+        }
+        Stage(v, first, static_cast<int>(last + 3 - first));
+        for (; i < end; ++i) {
+            const int64_t ip = static_cast<int64_t>(pos);
+            const float t = static_cast<float>(pos - static_cast<double>(ip));
+            gl += dl;
+            gr += dr;
+            const float* p = s + (ip - first) * ch;
+            const float l = Cubic(p[-ch], p[0], p[ch], p[2 * ch], t);
+            const float r = ch == 1 ? l : Cubic(p[1 - ch], p[1], p[ch + 1], p[2 * ch + 1], t);
+            o[2 * i] += l * gl;
+            o[2 * i + 1] += r * gr;
+            pos += step;
+        }
+    }
+    if (pos >= dlen) {
+        if (v.loop)
+            pos = std::fmod(pos, dlen);
+        else
+            ended = true;
+    }
+    v.position = pos;
+    return ended;
 }
 
 }  // namespace engine

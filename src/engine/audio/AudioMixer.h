@@ -17,12 +17,19 @@
 // whose rate differs from the mixer's is resampled as it is read (4-point cubic
 // interpolation). Gains ramp over one buffer when they change, so volume fades
 // do not click.
+//
+// A voice of a streamed clip reads its frames through its ClipStream instead of a
+// pointer into the clip, a run at a time through a scratch buffer, with the same
+// arithmetic as a decoded clip, so both sound the same to the last bit; after each
+// buffer its stream decodes the block ahead of the play position.
 #include <atomic>
 #include <cstdint>
 
 #include "engine/audio/SpscQueue.h"
 
 namespace engine {
+
+class ClipStream;
 
 class AudioMixer {
 public:
@@ -32,7 +39,7 @@ public:
     static constexpr int64_t kStartNow = INT64_MIN;
 
     enum class Op : uint8_t {
-        SetClip,  // samples, frames, channels, rate; stops the voice
+        SetClip,  // samples (or stream), frames, channels, rate; stops the voice
         Play,     // frame: output frame to start at (kStartNow: next buffer); value: clip position
         Stop,     // stops and rewinds
         Pause,
@@ -56,6 +63,7 @@ public:
         int32_t rate = 0;
         uint64_t serial = 0;
         const float* samples = nullptr;
+        ClipStream* stream = nullptr;  // a streamed clip's reader, instead of samples
         int64_t frames = 0;
         int64_t frame = 0;
         double value = 0;
@@ -96,8 +104,11 @@ public:
     int64_t FramesRendered() const { return framesRenderedPublic_.load(std::memory_order_acquire); }
 
 private:
+    static constexpr int kStageFrames = 2048;
+
     struct Voice {
         const float* samples = nullptr;
+        ClipStream* stream = nullptr;
         int64_t frames = 0;
         int channels = 1;
         double rateRatio = 1;  // clip rate / mixer rate
@@ -125,12 +136,18 @@ private:
     void Apply(const Command& c);
     void MixVoice(int index, Voice& v, float* out, int frames, int64_t bufferStart, const float* groupGain);
     void End(int index, Voice& v);
+    // The streamed voice's frames of one buffer; true when the clip ran out.
+    bool MixStreamed(Voice& v, float* o, int n, double step, float& gl, float& gr, float dl, float dr);
+    // Frames [first, first + count) of a streamed clip into stage_, read as the decoded
+    // clip's would be: wrapped when looping, silence outside it otherwise.
+    void Stage(const Voice& v, int64_t first, int count);
 
     const int sampleRate_;
     SpscQueue<Command> commands_;
     Voice voices_[kMaxVoices];
     Group groups_[kMaxGroups];
     Published published_[kMaxVoices];
+    float stage_[kStageFrames * kChannels];
     int64_t framesRendered_ = 0;
     uint64_t lastSerial_ = 0;
     std::atomic<uint64_t> appliedSerial_{0};

@@ -75,7 +75,9 @@ double AudioSystem::DspTime() const {
     double elapsed = static_cast<double>(device_->NowTicks() - c.ticks) * rate /
                      static_cast<double>(device_->TicksPerSecond());
     elapsed = std::clamp(elapsed, 0.0, static_cast<double>(c.frames));
-    double t = (static_cast<double>(c.framesBefore) + elapsed) / rate;
+    // What the device still holds of earlier buffers is not heard yet.
+    const double played = static_cast<double>(c.framesBefore - device_->LatencyFrames()) + elapsed;
+    double t = std::max(played, 0.0) / rate;
     // A callback that comes late can leave the estimate behind the last answer.
     double last = lastDspTime_.load(std::memory_order_relaxed);
     while (t > last && !lastDspTime_.compare_exchange_weak(last, t, std::memory_order_relaxed)) {
@@ -222,14 +224,22 @@ void AudioSystem::VoiceSetClip(int index, uint32_t generation, std::shared_ptr<c
     Voice* v = Find(index, generation);
     if (!v || v->clip == clip) return;
     auto c = Cmd(Op::SetClip, index);
+    std::shared_ptr<ClipStream> stream;
+    if (clip && clip->streamed()) {
+        stream = clip->OpenStream();
+        if (!stream) Log::Error("Audio: cannot stream " + clip->Name() + "; the voice stays silent");
+    }
     if (clip) {
         c.samples = clip->Data();
+        c.stream = stream.get();
         c.frames = clip->Samples();
         c.channels = clip->Channels();
         c.rate = clip->Frequency();
     }
     uint64_t serial = Send(c);
     if (v->clip) retired_.emplace_back(serial, std::move(v->clip));
+    if (v->stream) retired_.emplace_back(serial, std::move(v->stream));
+    v->stream = std::move(stream);
     v->clip = std::move(clip);
     v->state = State::Stopped;
     v->position = 0;

@@ -4,16 +4,20 @@
 // answers the audio clock. Everything here is called from the main thread only;
 // the one crossing to the audio thread is the mixer's lock-free command ring.
 //
-// The audio clock (DspTime) is the seconds of frames handed to the device,
-// interpolated between buffers with the device's own time and capped at the end
-// of the last buffer handed out, so it never runs backwards and never runs ahead
-// of what was mixed. It keeps running while the game is paused or its time scale
-// is 0. Scheduling a voice at a clock time starts it on exactly that output frame;
-// a time already past starts it with the next buffer.
+// The audio clock (DspTime) is the seconds of frames handed to the device less
+// what the device still holds of them (AudioDevice::LatencyFrames: a buffer for
+// SDL, none for the virtual device), interpolated between buffers with the
+// device's own time and capped at the end of the last buffer handed out, so it
+// reads the frames being heard, never runs backwards and never runs ahead of
+// what was mixed. A start scheduled at clock time t is mixed at output frame
+// t x rate, which the device plays when the clock reads t. It keeps running while the game is paused or its
+// time scale is 0. Scheduling a voice at a clock time starts it on exactly that output frame; a time already
+// past starts it with the next buffer.
 //
 // Clips are held by shared_ptr. A clip a voice lets go of (a new clip, a released
 // voice) is kept until the mixer has applied that change, then freed here, so the
-// audio thread never frees memory and never reads freed samples.
+// audio thread never frees memory and never reads freed samples. A voice given a
+// streamed clip opens its own reader of it here, which goes the same way.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -30,6 +34,7 @@
 namespace engine {
 
 class AudioClip;
+class ClipStream;
 class VirtualAudioDevice;
 
 class AudioSystem {
@@ -53,6 +58,8 @@ public:
     static void SetInstance(AudioSystem* system);
 
     AudioDevice& Device() { return *device_; }
+    // The last buffer the device was handed (for measurements); false before the first.
+    bool ReadOutputClock(AudioMixer::ClockSample& out) const { return mixer_.ReadClock(out); }
     // The device when it is a manual virtual one (headless runs, tests), else null.
     VirtualAudioDevice* ManualDevice();
 
@@ -94,6 +101,7 @@ private:
         bool inUse = false;
         uint32_t generation = 0;
         std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<ClipStream> stream;  // its own reader of a streamed clip
         State state = State::Stopped;
         uint64_t playSerial = 0;
         uint64_t positionSerial = 0;  // the last command that set the position
@@ -143,7 +151,8 @@ private:
     std::vector<int> freeVoices_;
     uint64_t nextSerial_ = 1;
     std::deque<AudioMixer::Command> overflow_;
-    std::vector<std::pair<uint64_t, std::shared_ptr<const AudioClip>>> retired_;
+    // Clips and streams let go of, each kept until the mixer has applied that serial.
+    std::vector<std::pair<uint64_t, std::shared_ptr<const void>>> retired_;
     std::vector<Group> groups_;
     std::vector<Parameter> parameters_;
     mutable std::atomic<double> lastDspTime_{0};

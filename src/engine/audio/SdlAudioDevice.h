@@ -24,6 +24,8 @@ public:
     void Stop() override;
     int64_t NowTicks() const override;
     int64_t TicksPerSecond() const override { return 1'000'000'000; }
+    // SDL asks for a buffer when the one before it starts playing.
+    int LatencyFrames() const override { return bufferFrames_; }
 
     // SDL's callback; public only so the C callback can reach it.
     void Fill(unsigned char* stream, int len);

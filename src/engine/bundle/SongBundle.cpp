@@ -76,7 +76,7 @@ std::optional<SongBundle::Entry> SongBundle::ReadAsset(std::string_view name) co
 
 std::shared_ptr<engine::AudioClip> SongBundle::LoadAudioClip(std::string_view name) const {
     auto entry = ReadAsset(name);
-    return entry ? engine::AudioClip::FromMemory(entry->bytes, entry->name) : nullptr;
+    return entry ? engine::AudioClip::StreamFromMemory(std::move(entry->bytes), entry->name) : nullptr;
 }
 
 std::shared_ptr<engine::TextAsset> SongBundle::LoadText(std::string_view name) const {
@@ -90,7 +90,8 @@ std::shared_ptr<engine::TextAsset> SongBundle::LoadText(std::string_view name) c
 
 std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::string name) const {
     // The archive is read on the next frame's asynchronous step (it is not shared with other
-    // threads); decoding, the long part, runs on a worker while frames go on.
+    // threads); opening the stream (or decoding a clip that cannot stream) runs on a worker
+    // while frames go on.
     auto op = std::make_shared<ClipOperation>();
     engine::Resources::Defer([op, weak = weak_from_this(), name] {
         auto self = weak.lock();
@@ -99,19 +100,20 @@ std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::s
             op->Finish(nullptr, "no clip \"" + name + "\"");
             return;
         }
-        engine::Resources::RunInBackground([op, name, entry = std::move(*entry)]() -> std::function<void()> {
-            std::shared_ptr<engine::AudioClip> clip;
-            std::string error;
-            try {
-                clip = engine::AudioClip::FromMemory(entry.bytes, entry.name);
-            } catch (const std::exception& e) {
-                // Out of memory on a damaged stream, most likely: the load answers no clip.
-                error = e.what();
-                engine::Log::Error("[AssetBundle] cannot decode " + entry.name + ": " + error);
-            }
-            if (!clip && error.empty()) error = "no clip \"" + name + "\"";
-            return [op, clip, error] { op->Finish(clip, error); };
-        });
+        engine::Resources::RunInBackground(
+            [op, name, entry = std::move(*entry)]() mutable -> std::function<void()> {
+                std::shared_ptr<engine::AudioClip> clip;
+                std::string error;
+                try {
+                    clip = engine::AudioClip::StreamFromMemory(std::move(entry.bytes), entry.name);
+                } catch (const std::exception& e) {
+                    // Out of memory on a damaged stream, most likely: the load answers no clip.
+                    error = e.what();
+                    engine::Log::Error("[AssetBundle] cannot decode " + entry.name + ": " + error);
+                }
+                if (!clip && error.empty()) error = "no clip \"" + name + "\"";
+                return [op, clip, error] { op->Finish(clip, error); };
+            });
     });
     return op;
 }

@@ -3,8 +3,11 @@
 // difficulty ("easy", ..., "expert_plus"). An asset is named by its entry's file name
 // without the extension, letter case ignored ("music" finds "Music.ogg").
 //
+// A music clip in Ogg Vorbis is streamed (see AudioClip::StreamFromMemory): the clip keeps
+// the entry's bytes and is decoded as it plays, so a load costs the same for any song length.
+//
 // Opening and loading are asynchronous: the archive is read on the main thread in the next
-// frame's asynchronous step (a clip is then decoded on a worker), and the operation reports
+// frame's asynchronous step (a clip is then opened on a worker), and the operation reports
 // an absent result (with its error text) when the file or the asset cannot be read, or when
 // the bundle was let go of first.
 #include <cstdint>

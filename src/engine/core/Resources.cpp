@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -21,6 +22,11 @@ std::string& RootRef() {
 #endif
     }();
     return root;
+}
+// One lock over the deferred queue and the background jobs: workers post to both.
+std::mutex& QueueLock() {
+    static std::mutex m;
+    return m;
 }
 std::vector<std::function<void()>>& DeferredQueue() {
     static std::vector<std::function<void()>> q;
@@ -107,34 +113,50 @@ void Resources::Unload(const std::string& path) {
 
 void Resources::ClearCache() { Cache().clear(); }
 
-void Resources::Defer(std::function<void()> fn) { DeferredQueue().push_back(std::move(fn)); }
-
-void Resources::RunInBackground(std::function<std::function<void()>()> work) {
-    BackgroundJobs().push_back(std::async(std::launch::async, std::move(work)));
+void Resources::Defer(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(QueueLock());
+    DeferredQueue().push_back(std::move(fn));
 }
 
-size_t Resources::BackgroundCount() { return BackgroundJobs().size(); }
+void Resources::RunInBackground(std::function<std::function<void()>()> work) {
+    auto job = std::async(std::launch::async, std::move(work));
+    std::lock_guard<std::mutex> lock(QueueLock());
+    BackgroundJobs().push_back(std::move(job));
+}
+
+size_t Resources::BackgroundCount() {
+    std::lock_guard<std::mutex> lock(QueueLock());
+    return BackgroundJobs().size();
+}
 
 void Resources::RunDeferred() {
-    auto q = std::move(DeferredQueue());
-    DeferredQueue().clear();
-    for (auto& f : q) f();
-    // Finished jobs are taken out first: a finisher may start new background work.
-    std::vector<std::function<void()>> finishers;
-    auto& jobs = BackgroundJobs();
-    for (auto it = jobs.begin(); it != jobs.end();) {
-        if (it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            ++it;
-            continue;
+    // Everything is taken out under the lock and run outside it: the work may queue more.
+    std::vector<std::function<void()>> q;
+    std::vector<std::future<std::function<void()>>> ready;
+    {
+        std::lock_guard<std::mutex> lock(QueueLock());
+        q.swap(DeferredQueue());
+        auto& jobs = BackgroundJobs();
+        for (auto it = jobs.begin(); it != jobs.end();) {
+            if (it->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                ready.push_back(std::move(*it));
+                it = jobs.erase(it);
+            } else {
+                ++it;
+            }
         }
+    }
+    for (auto& f : q) f();
+    // Finished jobs were taken out first: a finisher may start new background work.
+    std::vector<std::function<void()>> finishers;
+    for (auto& job : ready) {
         try {
-            if (auto finish = it->get()) finishers.push_back(std::move(finish));
+            if (auto finish = job.get()) finishers.push_back(std::move(finish));
         } catch (const std::exception& e) {
             Log::Error(std::string("[Resources] background work failed: ") + e.what());
         } catch (...) {
             Log::Error("[Resources] background work failed");
         }
-        it = jobs.erase(it);
     }
     for (auto& f : finishers) f();
 }

@@ -78,12 +78,16 @@ public:
     static void ClearCache();
     static size_t CachedCount() { return Cache().size(); }
 
-    // Work queued for the next frame's asynchronous step.
+    // Work queued for the next frame's asynchronous step. Safe to call from any thread (a
+    // worker hands its result to the main thread this way); work queued while the step runs
+    // waits for the next frame, so it never runs inside the call that queued it.
     static void Defer(std::function<void()> fn);
     // Work for a worker thread (it must touch nothing the main thread uses). What it returns
     // runs on the main thread, in the asynchronous step of the first frame after it is done.
+    // Safe to call from any thread.
     static void RunInBackground(std::function<std::function<void()>()> work);
-    // The frame's asynchronous step: queued work, then finished background work.
+    // The frame's asynchronous step, on the main thread: queued work, then finished
+    // background work.
     static void RunDeferred();
     static size_t BackgroundCount();
 

@@ -44,8 +44,14 @@ std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::s
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, const Limits& limits,
                                                  std::string* error) {
-    // libzip takes an empty file for an empty archive; for us it is a failed write.
+    // libzip takes an empty file for an empty archive; for us it is a failed write. And
+    // libzip would block for ever opening a named pipe: only regular files are archives.
     std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        SetError(error, "zip " + path + ": not a regular file");
+        return nullptr;
+    }
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0) {
         SetError(error, "zip " + path + ": empty file");
         return nullptr;

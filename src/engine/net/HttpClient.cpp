@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string_view>
@@ -43,6 +45,8 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+bool IsHttps(std::string_view url) { return url.size() >= 8 && SameName(url.substr(0, 8), "https://"); }
+
 // Empty when the address is one we may send to.
 std::string CheckUrl(const std::string& url) {
     CURLU* u = curl_url();
@@ -76,8 +80,11 @@ struct HttpClient::Transfer {
     curl_slist* headers = nullptr;
     std::FILE* file = nullptr;
     bool fileOpened = false;  // we created or truncated request.downloadPath
+    size_t fileBytes = 0;     // written to the file so far
     bool tooLarge = false;
-    std::string statusLine;  // of the last answer
+    bool wentHttps = false;   // the request started on https or has reached it
+    bool downgraded = false;  // a redirect after https led to plain http
+    std::string statusLine;   // of the last answer
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURLM* multi = nullptr;  // set while the easy handle is added to it
 
@@ -111,16 +118,54 @@ struct HttpClient::Transfer {
         return size * count;
     }
 
+    size_t Cap() const {
+        return request.downloadPath.empty() ? request.maxBufferBytes : request.maxDownloadBytes;
+    }
+
     static size_t OnData(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         size_t n = size * count;
-        if (t->file) return std::fwrite(data, 1, n, t->file);
-        if (n > t->request.maxBufferBytes - t->response.body.size()) {
+        size_t held = t->file ? t->fileBytes : t->response.body.size();
+        if (n > t->Cap() - held) {
             t->tooLarge = true;
+            // A refused body is worth nothing, and near the cap it is large: free it now,
+            // not when the callback has run.
+            std::string().swap(t->response.body);
             return 0;  // aborts the transfer
+        }
+        if (t->file) {
+            size_t written = std::fwrite(data, 1, n, t->file);
+            t->fileBytes += written;
+            return written;
         }
         t->response.body.append(data, n);
         return n;
+    }
+
+    // curl itself refuses a redirect to a scheme outside the request's list, before it
+    // connects; the last answer's Location tells whether that was a step down to http (a
+    // relative one keeps the scheme).
+    bool RefusedToHttp(int curlResult) const {
+        if (curlResult != CURLE_UNSUPPORTED_PROTOCOL || !wentHttps) return false;
+        const std::string* next = response.Header("Location");
+        return next && next->size() >= 7 && SameName(std::string_view(*next).substr(0, 7), "http://");
+    }
+
+    // Before each request goes out, the first and each redirect: once a hop has used
+    // https, a later hop over plain http would send what followed (headers, body, the
+    // address itself) in the clear, so it is stopped before it is sent.
+    static int OnPrereq(void* user, char*, char*, int, int) {
+        auto* t = static_cast<Transfer*>(user);
+        const char* scheme = nullptr;
+        if (curl_easy_getinfo(t->easy, CURLINFO_SCHEME, &scheme) != CURLE_OK || !scheme)
+            return CURL_PREREQFUNC_ABORT;
+        if (SameName(scheme, "https")) {
+            t->wentHttps = true;
+        } else if (t->wentHttps) {
+            t->downgraded = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        return CURL_PREREQFUNC_OK;
     }
 };
 
@@ -166,11 +211,17 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
         auto set = [&](CURLcode c) { ok = ok && c == CURLE_OK; };
         set(curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()));
         set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+        // A request that starts on https may only be redirected to https; one that starts
+        // on http is held to that once it reaches https by OnPrereq.
+        t->wentHttps = IsHttps(r.url);
+        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->wentHttps ? "https" : "http,https"));
+        set(curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::OnPrereq));
+        set(curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get()));
         set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
         set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L));
         set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
         set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+        if (!options_.caFile.empty()) set(curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str()));
         set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
         set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long(options_.connectTimeoutSeconds)));
         set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options_.stallBytesPerSecond));
@@ -182,6 +233,13 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
         set(curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get()));
         set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnData));
         set(curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()));
+        // A reply that announces a length past the cap is refused before its body comes;
+        // OnData holds the cap for those that do not announce one. A HEAD answer announces
+        // the length of a body it does not carry.
+        if (r.method != "HEAD") {
+            const curl_off_t cap = curl_off_t(std::min<size_t>(t->Cap(), INT64_MAX));
+            set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, cap));
+        }
 
         // The method, and the body when there is one. curl would add a form content
         // type to any upload and an "Expect" handshake to large ones; neither is wanted.
@@ -256,8 +314,12 @@ void HttpClient::Finish(Transfer& t, int curlResult) {
     r.code = code;
     if (curlResult != CURLE_OK) {
         r.networkError = true;
-        if (t.tooLarge) {
-            r.error = "Reply larger than " + std::to_string(t.request.maxBufferBytes) + " bytes";
+        // What came before the failure is not the reply.
+        std::string().swap(r.body);
+        if (t.tooLarge || curlResult == CURLE_FILESIZE_EXCEEDED) {
+            r.error = "Reply larger than " + std::to_string(t.Cap()) + " bytes";
+        } else if (t.downgraded || t.RefusedToHttp(curlResult)) {
+            r.error = "Redirect from https to http refused";
         } else if (t.errorBuffer[0] != '\0') {
             r.error = t.errorBuffer;
         } else {

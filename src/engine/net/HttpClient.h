@@ -6,8 +6,11 @@
 // not even for a request refused at once (that one completes on the next Poll).
 //
 // Every request:
-//  - goes only to http:// or https:// (redirects too); other schemes are refused;
+//  - goes only to http:// or https:// (redirects too); other schemes are refused, and
+//    once a request has reached https no redirect may take it back to plain http;
 //  - checks the server's certificate and host name;
+//  - holds its reply to a size cap, in memory or in a file (see HttpRequest); a reply
+//    past the cap fails the request, and what had arrived is dropped at once;
 //  - has a connect time-out and a stall abort (less than stallBytesPerSecond for
 //    stallSeconds), besides its own overall time-out when it sets one.
 // Cancel drops a request: its callback is never called and a partial download file
@@ -18,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/net/HttpRequest.h"
@@ -31,6 +35,9 @@ public:
         int connectTimeoutSeconds = 15;
         int stallSeconds = 30;
         long stallBytesPerSecond = 1;
+        // A PEM file of certificates to trust instead of the system's (tests trust their
+        // own loopback server this way); empty for the system's. Checks stay on either way.
+        std::string caFile;
     };
     using Callback = std::function<void(const HttpResponse&)>;
     using RequestId = std::uint64_t;

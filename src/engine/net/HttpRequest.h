@@ -21,6 +21,9 @@ struct HttpRequest {
     std::string downloadPath;
     // A buffered reply larger than this fails the request.
     size_t maxBufferBytes = size_t(64) << 20;
+    // A reply to downloadPath larger than this fails the request (and removes the file):
+    // a server must not be able to fill the disk.
+    size_t maxDownloadBytes = size_t(256) << 20;
 
     // Sets a header, replacing any of the same name (names match without regard to case).
     void SetHeader(std::string name, std::string value);

@@ -16,7 +16,7 @@ struct HttpResponse {
     long code = 0;      // the HTTP status; 0 when no answer came
     std::string error;  // what went wrong, for log lines; empty on success
     std::vector<std::pair<std::string, std::string>> headers;  // of the final answer, in order
-    std::string body;  // the buffered reply (bytes); empty for a file download
+    std::string body;  // the buffered reply (bytes); empty for a file download and on a network error
 
     bool Succeeded() const { return !networkError && !httpError; }
     // The last header of that name (without regard to case); null when absent.

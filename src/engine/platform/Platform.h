@@ -24,6 +24,9 @@ class RenderSystem;
 class Renderer;
 class Window;
 
+// The platforms the game's code tells apart (sign-in providers, store links, ...).
+enum class DevicePlatform { Android, IPhone };
+
 struct PlatformConfig {
     bool headless = false;
     bool hiddenWindow = false;
@@ -41,6 +44,9 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     static Platform* Get() { return current_; }
+    // The platform the game runs as: it behaves as its phone build does, so Android.
+    static constexpr DevicePlatform RuntimePlatform() { return DevicePlatform::Android; }
+    static constexpr bool IsAndroid() { return RuntimePlatform() == DevicePlatform::Android; }
     World& world() { return *world_; }
     bool headless() const { return config_.headless; }
     Window* window() { return window_.get(); }

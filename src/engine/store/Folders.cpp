@@ -1,7 +1,5 @@
 #include "engine/store/Folders.h"
 
-#include "engine/core/Resources.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/store/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -82,17 +82,22 @@ void Set(std::string Overrides::*field, std::string dir) {
     s.*field = dir.empty() ? std::string() : TrimTrailingSlashes(std::move(dir));
 }
 
+// The folders' paths, not created.
+std::string PersistentPath() {
+    std::string dir = Get(&Overrides::persistent);
+    return dir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : dir;
+}
+
+std::string CachePath() {
+    std::string dir = Get(&Overrides::cache);
+    return dir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache") : dir;
+}
+
 }  // namespace
 
-std::string Folders::PersistentData() {
-    std::string dir = Get(&Overrides::persistent);
-    return Created(dir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : dir);
-}
+std::string Folders::PersistentData() { return Created(PersistentPath()); }
 
-std::string Folders::TemporaryCache() {
-    std::string dir = Get(&Overrides::cache);
-    return Created(dir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache") : dir);
-}
+std::string Folders::TemporaryCache() { return Created(CachePath()); }
 
 // One assets root for the whole engine: the resource loader's.
 std::string Folders::AssetsRoot() { return engine::Resources::AssetsRoot(); }
@@ -102,11 +107,33 @@ std::string Folders::StreamingAssets() {
     return dir.empty() ? AssetsRoot() + "/StreamingAssets" : dir;
 }
 
+// A folder that does not exist holds no leftovers, and is not created for the look.
+size_t Folders::RemoveInterruptedWrites() {
+    std::vector<std::string> folders = {PersistentPath()};
+    if (std::string cache = CachePath(); cache != folders.front()) folders.push_back(cache);
+    size_t removed = 0;
+    for (const std::string& folder : folders) {
+        const AtomicFile::Leftovers l = AtomicFile::RemoveLeftovers(folder);
+        removed += l.removed;
+        if (l.removed) {
+            Log::Info("[Folders] removed " + std::to_string(l.removed) +
+                      " temporary files of interrupted writes (" + std::to_string(l.bytes) + " bytes) from " +
+                      folder);
+        }
+        if (l.failed) {
+            Log::Warning("[Folders] cannot remove " + std::to_string(l.failed) +
+                         " temporary files of interrupted writes from " + folder);
+        }
+    }
+    return removed;
+}
+
 void Folders::SetPersistentData(std::string dir) { Set(&Overrides::persistent, std::move(dir)); }
 void Folders::SetTemporaryCache(std::string dir) { Set(&Overrides::cache, std::move(dir)); }
 void Folders::SetStreamingAssets(std::string dir) { Set(&Overrides::streaming, std::move(dir)); }
 void Folders::SetAssetsRoot(std::string dir) {
-    engine::Resources::SetAssetsRoot(dir.empty() ? TrimTrailingSlashes(DG_ASSETS_DIR) : TrimTrailingSlashes(dir));
+    engine::Resources::SetAssetsRoot(dir.empty() ? TrimTrailingSlashes(DG_ASSETS_DIR)
+                                                 : TrimTrailingSlashes(dir));
 }
 
 }  // namespace engine

@@ -8,6 +8,13 @@
 // callers join with "/" + name. The persistent and cache folders are created when
 // asked for; the streaming assets are shipped, read-only, and never created.
 // Safe from any thread.
+//
+// RemoveInterruptedWrites runs once at start-up: a write killed midway (a crash, a
+// power cut, the player closing the game) leaves its temporary file for good, and a
+// downloaded archive's is megabytes. Only the game's own temporary names in the
+// persistent and cache folders themselves, of writer processes that no longer run,
+// are removed (see AtomicFile::RemoveLeftovers); one log line tells what went.
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -23,6 +30,9 @@ public:
     static void SetTemporaryCache(std::string dir);
     static void SetStreamingAssets(std::string dir);
     static void SetAssetsRoot(std::string dir);
+
+    // The number of leftover temporary files removed from the persistent and cache folders.
+    static size_t RemoveInterruptedWrites();
 };
 
 }  // namespace engine

@@ -1,15 +1,25 @@
 #include "engine/store/Preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/AtomicFile.h"
 #include "engine/store/Folders.h"
+#include "engine/store/PreferencesSalvage.h"
 
 namespace engine {
 namespace {
@@ -28,6 +38,22 @@ constexpr const char* kSchema =
     " value"
     ") WITHOUT ROWID";
 
+// The number of rows, kept beside them by triggers in the same transaction as each
+// change, so that a salvage of a damaged file can tell how many rows it lost.
+constexpr const char* kRowCount =
+    "CREATE TABLE IF NOT EXISTS prefs_count (n INTEGER NOT NULL);"
+    "INSERT INTO prefs_count (n) SELECT count(*) FROM prefs WHERE NOT EXISTS (SELECT 1 FROM prefs_count);"
+    "CREATE TRIGGER IF NOT EXISTS prefs_added AFTER INSERT ON prefs BEGIN"
+    " UPDATE prefs_count SET n = n + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS prefs_removed AFTER DELETE ON prefs BEGIN"
+    " UPDATE prefs_count SET n = n - 1; END;";
+
+// An upsert, not INSERT OR REPLACE: a replace deletes the old row without its delete
+// trigger (unless recursive triggers are on), which would miscount.
+constexpr const char* kSetSql =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
 enum class OpenResult { Ok, Corrupt, Failed };
 
 bool IsCorruptCode(int rc) {
@@ -41,6 +67,97 @@ std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""
 int BindText(sqlite3_stmt* s, int index, std::string_view text) {
     return sqlite3_bind_text(s, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
                              SQLITE_TRANSIENT);
+}
+
+using Rows = std::vector<PreferencesSalvage::Row>;
+
+int BindValue(sqlite3_stmt* s, int index, const PreferencesSalvage::Value& v) {
+    switch (v.type) {
+        case SQLITE_INTEGER:
+            return sqlite3_bind_int64(s, index, v.integer);
+        case SQLITE_FLOAT:
+            return sqlite3_bind_double(s, index, v.real);
+        case SQLITE_TEXT:
+            return BindText(s, index, v.bytes);
+        case SQLITE_BLOB:
+            return sqlite3_bind_blob(s, index, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                                     SQLITE_TRANSIENT);
+        default:
+            return sqlite3_bind_null(s, index);
+    }
+}
+
+bool HasRows(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    bool any = sqlite3_prepare_v2(db, "SELECT 1 FROM prefs LIMIT 1", -1, &s, nullptr) == SQLITE_OK &&
+               sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return any;
+}
+
+// Adds the row count and its triggers to a store that lacks them (new, or written by an
+// older version of the game), counting the rows it has.
+int AddRowCount(sqlite3* db, const std::string& file) {
+    sqlite3_stmt* s = nullptr;
+    int present = 0;
+    int rc = sqlite3_prepare_v2(
+        db,
+        "SELECT count(*) FROM sqlite_schema WHERE name IN ('prefs_count', 'prefs_added', 'prefs_removed')",
+        -1, &s, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) present = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) return rc;
+    if (present == 3) return SQLITE_OK;
+    // Rows without their count: a store of an older version, worth a line (once).
+    const bool older = HasRows(db);
+    rc = sqlite3_exec(db, "SAVEPOINT row_count", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_exec(db, kRowCount, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK TO row_count", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "RELEASE row_count", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && older)
+        Log::Info(kTag + file + " is a store of an older version: its rows are now counted");
+    return rc;
+}
+
+// Writes rows into a store with the table in place, in one transaction.
+int InsertRows(sqlite3* db, const Rows& rows) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSetSql, -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+        rc = BindText(s, 1, rows[i].key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, rows[i].kind);
+        if (rc == SQLITE_OK) rc = BindValue(s, 3, rows[i].value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// A complete new store in `file` (an empty file of ours) holding the rows, flushed to
+// the disk. No journal: a build that is cut short is a temporary file nobody opens.
+bool BuildStore(const std::string& file, const Rows& rows, std::string* why) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = AddRowCount(db, file);
+    if (rc == SQLITE_OK) rc = InsertRows(db, rows);
+    if (rc != SQLITE_OK) *why = db ? sqlite3_errmsg(db) : "out of memory";
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        *why = "cannot close " + file;
+    }
+    if (rc != SQLITE_OK) return false;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!flushed) *why = "cannot flush " + file + ": " + std::strerror(errno);
+    return flushed;
 }
 
 }  // namespace
@@ -75,18 +192,9 @@ struct Preferences::Impl {
         return IsCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
     }
 
-    // Every step that reads the file runs here, so a damaged file shows at open time
-    // and not as a failed set halfway through a session. The checks come before
-    // anything that writes, so a file found unusable is moved aside as it was.
-    OpenResult TryOpen(const std::string& file) {
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return Fail(rc, "cannot open", file);
-        sqlite3_extended_result_codes(db, 1);
-        // Another copy of the game may hold the lock for a moment.
-        sqlite3_busy_timeout(db, 3000);
-
+    OpenResult Check(const std::string& file) {
         sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "not a readable database:", file);
         bool ok = false;
         rc = sqlite3_step(check);
@@ -101,24 +209,53 @@ struct Preferences::Impl {
             Close();
             return OpenResult::Corrupt;
         }
+        return OpenResult::Ok;
+    }
 
-        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return Fail(rc, "cannot create the table in", file);
-        const std::pair<sqlite3_stmt**, const char*> statements[] = {
-            {&get, "SELECT kind, value FROM prefs WHERE key = ?1"},
-            {&set, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"},
-            {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
-            {&del, "DELETE FROM prefs WHERE key = ?1"},
-            {&delAll, "DELETE FROM prefs"},
-        };
-        for (auto& [stmt, sql] : statements) {
-            rc = sqlite3_prepare_v2(db, sql, -1, stmt, nullptr);
+    OpenResult Prepare(const std::pair<sqlite3_stmt**, const char*>* statements, size_t count,
+                       const std::string& file) {
+        for (size_t i = 0; i < count; ++i) {
+            int rc = sqlite3_prepare_v2(db, statements[i].second, -1, statements[i].first, nullptr);
             if (rc != SQLITE_OK) {
                 // A table "prefs" of another shape: not ours, so not usable.
                 if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_CORRUPT;
                 return Fail(rc, "unexpected table layout in", file);
             }
         }
+        return OpenResult::Ok;
+    }
+
+    // Every step that reads the file runs here, so a damaged file shows at open time
+    // and not as a failed set halfway through a session. The checks come before
+    // anything that writes, so a file found unusable is kept aside as it was; until
+    // then, closing does not checkpoint the write-ahead log into the file.
+    OpenResult TryOpen(const std::string& file) {
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot open", file);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // Another copy of the game may hold the lock for a moment.
+        sqlite3_busy_timeout(db, 3000);
+        if (OpenResult r = Check(file); r != OpenResult::Ok) return r;
+
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot create the table in", file);
+        const std::pair<sqlite3_stmt**, const char*> reads[] = {
+            {&get, "SELECT kind, value FROM prefs WHERE key = ?1"},
+            {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        };
+        if (OpenResult r = Prepare(reads, std::size(reads), file); r != OpenResult::Ok) return r;
+        rc = AddRowCount(db, file);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_ERROR) rc = SQLITE_CORRUPT;  // a "prefs_count" of another shape
+            return Fail(rc, "cannot add the row count to", file);
+        }
+        const std::pair<sqlite3_stmt**, const char*> writes[] = {
+            {&set, kSetSql},
+            {&del, "DELETE FROM prefs WHERE key = ?1"},
+            {&delAll, "DELETE FROM prefs"},
+        };
+        if (OpenResult r = Prepare(writes, std::size(writes), file); r != OpenResult::Ok) return r;
         // Durability: write-ahead log with synchronous=FULL. A commit appends its pages
         // to the log and flushes it once before returning, so each set is on the disk
         // when the call returns, at one flush a set (a rollback journal needs several:
@@ -128,27 +265,62 @@ struct Preferences::Impl {
         if (rc != SQLITE_OK) return Fail(rc, "cannot switch to the write-ahead log in", file);
         rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, "cannot configure", file);
-
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return OpenResult::Ok;
     }
 
-    // Keeps the damaged file (and its log, which belongs to it) for whoever wants to
-    // look at it, and clears the way for a fresh database.
-    bool MoveAside() {
-        namespace fs = std::filesystem;
-        const std::string aside = path + ".corrupt";
-        std::error_code ec;
-        fs::rename(path, aside, ec);
-        if (ec) {
-            Log::Error(kTag + std::string("cannot move ") + path + " aside: " + ec.message());
-            return false;
+    // The damaged file keeps its name until the fresh store is renamed over it: it gets
+    // a second name first, and its log and journal (which belong to it, and must never
+    // be applied to the fresh store) move to that name.
+    bool KeepAside(std::string* aside, std::string* why) {
+        if (!AtomicFile::KeepAside(path, ".corrupt", AtomicFile::Aside::Link, aside, why)) return false;
+        for (const char* companion : {"-wal", "-journal"}) {
+            const std::string from = path + companion;
+            std::error_code ec;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) continue;
+            std::string kept;
+            // Its own name when the one beside the copy is taken (by an older copy's).
+            if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, (*aside + companion).c_str(),
+                            RENAME_NOREPLACE) != 0 &&
+                !AtomicFile::KeepAside(from, ".corrupt", AtomicFile::Aside::Move, &kept, why)) {
+                return false;
+            }
         }
-        fs::remove(aside + "-wal", ec);
-        if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
-        fs::remove(path + "-shm", ec);
-        fs::remove(path + "-journal", ec);
-        Log::Error(kTag + std::string("moved the damaged store to ") + aside + " and started empty");
+        std::error_code ec;
+        std::filesystem::remove(path + "-shm", ec);
         return true;
+    }
+
+    // Salvages a damaged store: the rows that still read go into a fresh store, built
+    // beside it under a temporary name and renamed over it, so a crash at any point
+    // leaves either the damaged file or the fresh one in place. The rows stay in *rows
+    // when they could not be put on the disk, for the in-memory store of this run.
+    OpenResult Salvage(Rows* rows) {
+        PreferencesSalvage::Result found = PreferencesSalvage::Read(path);
+        *rows = std::move(found.rows);
+        const std::string kept = std::to_string(rows->size()) + (rows->size() == 1 ? " row" : " rows");
+        const std::string lost = found.recorded
+                                     ? std::to_string(std::max<std::int64_t>(
+                                           0, *found.recorded - static_cast<std::int64_t>(rows->size())))
+                                     : std::string("an unknown number");
+        std::string tmp, aside, why;
+        bool placed = AtomicFile::CreateTemporary(path, &tmp, &why) && BuildStore(tmp, *rows, &why) &&
+                      KeepAside(&aside, &why);
+        if (placed && ::rename(tmp.c_str(), path.c_str()) != 0) {
+            why = "cannot rename " + tmp + " over " + path + ": " + std::strerror(errno);
+            placed = false;
+        }
+        if (!placed) {
+            if (!tmp.empty()) ::unlink(tmp.c_str());
+            Log::Error(kTag + std::string("the damaged store ") + path + " cannot be replaced (" + why +
+                       "): kept " + kept + " for this run, lost " + lost);
+            return OpenResult::Failed;
+        }
+        Log::Error(kTag + std::string("the store ") + path + " was damaged: kept " + kept + ", lost " + lost +
+                   "; the damaged file is kept as " + aside);
+        OpenResult r = TryOpen(path);
+        if (r == OpenResult::Ok) rows->clear();
+        return r;
     }
 
     void Open() {
@@ -156,8 +328,20 @@ struct Preferences::Impl {
         std::filesystem::path parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
-        OpenResult r = TryOpen(path);
-        if (r == OpenResult::Corrupt && MoveAside()) r = TryOpen(path);
+        Rows salvaged;
+        OpenResult r = OpenResult::Failed;
+        if (std::optional<std::string> kind = AtomicFile::ForeignKind(path)) {
+            // A pipe would block the open; a folder or a device is nothing to salvage.
+            Log::Error(kTag + path + " is not a regular file (" + *kind + "); it is left alone");
+        } else {
+            // No file is a first start; a file of no bytes is a store that lost everything.
+            std::error_code sizeEc;
+            if (std::filesystem::exists(path, sizeEc) && std::filesystem::file_size(path, sizeEc) == 0 &&
+                !sizeEc)
+                Log::Warning(kTag + path + " is empty: no setting was kept; it starts anew");
+            r = TryOpen(path);
+            if (r == OpenResult::Corrupt) r = Salvage(&salvaged);
+        }
         if (r == OpenResult::Ok) {
             persistent = true;
             return;
@@ -165,7 +349,10 @@ struct Preferences::Impl {
         Log::Error(kTag + std::string("keeping preferences in memory for this run; nothing will be saved"));
         if (TryOpen(":memory:") != OpenResult::Ok) {
             Log::Error(kTag + std::string("no preferences store at all"));
+            return;
         }
+        if (!salvaged.empty() && InsertRows(db, salvaged) != SQLITE_OK)
+            Log::Error(kTag + std::string("cannot keep the salvaged rows in memory: ") + Error());
     }
 
     // Runs one statement with the key bound, and resets it whatever happens.

@@ -5,11 +5,16 @@
 // was set. A key holds one type: a get of a key stored with another type answers the
 // default, as a phone's preferences do.
 //
-// Opening never fails the game. A file that is not a readable database of ours is
-// logged, moved aside as "<name>.corrupt" (with its "-wal" as "<name>.corrupt-wal")
-// and the store starts empty; a file that cannot be opened at all (locked, folder not
-// writable) is left untouched and the store runs in memory for this session, with an
-// error line. Keys are always bound as SQL parameters.
+// Opening never fails the game. A file that is not a sound database of ours is salvaged:
+// every row that still reads (row by row, past damaged pages: PreferencesSalvage.h) goes
+// into a fresh store that is renamed over it, and the damaged file (with its "-wal") is
+// kept as "<name>.corrupt", or ".corrupt.1", ".corrupt.2", ... whichever name is free, so
+// an earlier copy is never overwritten. One error line tells how many rows were kept and
+// how many lost (the store counts its rows beside them for this). A file that cannot be
+// opened at all (locked, folder not writable) or is no file (a folder, a named pipe, a
+// device) is left untouched and the store runs in memory for this session, with an error
+// line (and with the salvaged rows, when only writing the fresh store failed). Keys are
+// always bound as SQL parameters.
 //
 // Safe to call from any thread.
 #include <memory>

@@ -51,6 +51,8 @@ void DriveLevel::Awake() {
     lineIndices.clear();
     linePositions.clear();
     trackLengthCache.clear();
+    bakedLengths.reset();
+    bakedLengthsRead = false;
     trackPools.clear();
     activeTracks.clear();
 }
@@ -65,14 +67,15 @@ void DriveLevel::BeginLevel(bool isRefresh) {
     CreatePools();
 
     activeTargets.clear();
+    steeringIntent = {};
     curSectionIndex = 0;
     startZ = GetCurrentDistance() - UNSPAWN_DISTANCE;
 
-    const float h = introTrackCount > 0 ? *GetTrackLength(introTrackName) : 0.0f;
-    endTrackPosition = Vec3(0, 0, -h * static_cast<float>(introTrackCount));
+    const float h = introPieceCount > 0 ? *GetTrackLength(introTrackName) : 0.0f;
+    endTrackPosition = Vec3(0, 0, -h * static_cast<float>(introPieceCount));
     endTrackRotation = Quat::Identity();
-    endTrackDistance = -h * static_cast<float>(introTrackCount);
-    for (int i = 0; i < introTrackCount; ++i) SpawnTrack(introTrackName);
+    endTrackDistance = -h * static_cast<float>(introPieceCount);
+    for (int i = 0; i < introPieceCount; ++i) SpawnTrack(introTrackName);
 
     SpawnCar();
     Car* c = car.Get();
@@ -134,6 +137,7 @@ bool DriveLevel::ValidateLevel() {
         return true;
     };
     if (introTrackCount > 0 && !checkLength(introTrackName, "the intro piece")) return false;
+    if (!CountIntroPieces()) return false;
 
     tracks.clear();
     for (const Music::TrackData& run : map.tracks) {
@@ -150,190 +154,6 @@ bool DriveLevel::ValidateLevel() {
         return false;
     }
     return true;
-}
-
-std::map<std::string, int> DriveLevel::SimulatePoolCounts(const std::string& introName, int introCount,
-                                                          float introLength,
-                                                          const std::vector<Music::TrackData>& runs,
-                                                          const std::map<std::string, float>& lengths) {
-    struct Entry {
-        const std::string* name;
-        double end;
-    };
-    const double window = SPAWN_DISTANCE + UNSPAWN_DISTANCE;
-    std::deque<Entry> list;
-    std::map<std::string, int> inList;  // entries per name now
-    std::map<std::string, int> maxCounts;
-    for (int i = 0; i < introCount; ++i) {
-        list.push_back({&introName, static_cast<double>(introLength) * (i + 1 - introCount)});
-        inList[introName]++;
-    }
-
-    int lastRun = -1;
-    for (int i = 0; i < static_cast<int>(runs.size()); ++i)
-        if (runs[i].Count >= 1) lastRun = i;
-
-    double sum = 0;
-    for (int r = 0; r <= lastRun; ++r) {
-        const Music::TrackData& run = runs[r];
-        if (run.Count < 1) continue;
-        auto lit = lengths.find(run.Name);
-        const double m = lit == lengths.end() ? 0.0 : lit->second;
-        if (!(m > 0)) continue;  // a piece of no length cannot fill the window
-        const bool last = r == lastRun;
-        for (int64_t k = 0; last || k < run.Count; ++k) {
-            sum += m;
-            list.push_back({&run.Name, sum});
-            inList[run.Name]++;
-            for (const auto& [n, count] : inList) maxCounts[n] = std::max(maxCounts[n], count);
-
-            const double threshold = sum - window;
-            if (list.front().end >= threshold) continue;  // nothing drops out yet
-            // The window is full; once it holds nothing but this run, more pieces of the run
-            // only repeat the same counts.
-            const bool onlyThisRun = inList[run.Name] == static_cast<int>(list.size());
-            if (last && onlyThisRun) return maxCounts;
-            while (!list.empty() && list.front().end < threshold) {
-                inList[*list.front().name]--;
-                list.pop_front();
-            }
-            if (onlyThisRun) break;
-        }
-    }
-    return maxCounts;
-}
-
-void DriveLevel::CreatePools() {
-    std::map<std::string, float> lengths;
-    for (const Music::TrackData& run : tracks) lengths[run.Name] = *GetTrackLength(run.Name);
-    const float h = introTrackCount > 0 ? *GetTrackLength(introTrackName) : 0.0f;
-    const std::map<std::string, int> counts =
-        SimulatePoolCounts(introTrackName, introTrackCount, h, tracks, lengths);
-
-    engine::Transform* parent = trackRoot ? &trackRoot->transform() : &transform();
-    for (const auto& [trackName, count] : counts) {
-        auto templ = GetTrackTemplate(trackName);
-        if (!templ) continue;  // checked by ValidateLevel
-        std::deque<engine::Ref<RaceTrack>>& pool = trackPools[trackName];
-        for (int i = 0; i < count + 5; ++i) {
-            engine::Object* o = engine::Instantiate(*templ, parent);
-            RaceTrack* piece = o ? o->GetComponent<RaceTrack>() : nullptr;
-            if (!piece) continue;
-            piece->SetActive(false);
-            pool.emplace_back(piece);
-        }
-    }
-}
-
-// ---------------------------------------------------------------- the road
-
-std::shared_ptr<engine::Template> DriveLevel::GetTrackTemplate(const std::string& trackName) {
-    return GetTemplate(envName.empty() ? "Tracks/" + trackName : "Tracks/" + envName + "/" + trackName);
-}
-
-std::optional<float> DriveLevel::GetTrackLength(const std::string& trackName) {
-    auto it = trackLengthCache.find(trackName);
-    if (it != trackLengthCache.end()) return it->second;
-    auto templ = GetTrackTemplate(trackName);
-    if (!templ) return std::nullopt;
-    // The length is speed x time of the template's road piece; an instance is the one
-    // place its fields are read, so one is made and thrown away.
-    engine::Object* o = engine::Instantiate(*templ, &transform());
-    if (!o) return std::nullopt;
-    RaceTrack* piece = o->GetComponent<RaceTrack>();
-    std::optional<float> length;
-    if (piece) length = piece->GetLength();
-    engine::Object::Destroy(o);
-    if (length) trackLengthCache[trackName] = *length;
-    return length;
-}
-
-const std::deque<engine::Ref<RaceTrack>>* DriveLevel::GetTrackPool(const std::string& trackName) const {
-    auto it = trackPools.find(trackName);
-    return it == trackPools.end() ? nullptr : &it->second;
-}
-
-RaceTrack* DriveLevel::SpawnTrack(const std::string& trackName) {
-    auto it = trackPools.find(trackName);
-    if (it == trackPools.end()) return nullptr;
-    std::deque<engine::Ref<RaceTrack>>& pool = it->second;
-    while (!pool.empty() && !pool.front()) pool.pop_front();  // destroyed from outside
-
-    RaceTrack* piece = pool.empty() ? nullptr : pool.front().Get();
-    bool fromPool = piece != nullptr;
-    if (piece) {
-        auto onRoad = std::find(activeTracks.begin(), activeTracks.end(), engine::Ref<RaceTrack>(piece));
-        if (onRoad != activeTracks.end()) {
-            if (piece->GetEndDistance() >= GetCurrentDistance() - UNSPAWN_DISTANCE) {
-                // Still under or ahead of the car (a long hold asked for road far ahead):
-                // the pool grows rather than pull the road from under the car.
-                piece = nullptr;
-                fromPool = false;
-            } else {
-                activeTracks.erase(onRoad);
-            }
-        }
-    }
-    if (!piece) {
-        auto templ = GetTrackTemplate(trackName);
-        engine::Transform* parent = trackRoot ? &trackRoot->transform() : &transform();
-        engine::Object* o = templ ? engine::Instantiate(*templ, parent) : nullptr;
-        piece = o ? o->GetComponent<RaceTrack>() : nullptr;
-        if (!piece) return nullptr;
-        engine::Log::Warning(std::string(TAG) + "the pool of \"" + trackName + "\" grows to " +
-                             std::to_string(pool.size() + 1) + " pieces");
-    }
-
-    if (!piece->IsActive()) piece->SetActive(true);
-    activeTracks.emplace_back(piece);
-    piece->SetPosition(endTrackPosition);
-    piece->SetRotation(endTrackRotation);
-    piece->SetStartDistance(endTrackDistance);
-    piece->Reset();
-    if (fromPool) pool.pop_front();
-    pool.emplace_back(piece);  // round-robin: the oldest piece is reused first
-
-    endTrackPosition = piece->GetEndPosition();
-    endTrackRotation = piece->GetEndRotation();
-    endTrackDistance += piece->GetLength();
-    return piece;
-}
-
-RaceTrack* DriveLevel::SpawnTrack() {
-    if (tracks.empty()) return nullptr;
-    Music::TrackData& run = tracks.front();
-    RaceTrack* piece = SpawnTrack(run.Name);
-    if (run.Count > 1)
-        run.Count--;
-    else if (tracks.size() > 1)
-        tracks.erase(tracks.begin());
-    return piece;
-}
-
-void DriveLevel::ProcessTrack(float curDistance) {
-    while (!activeTracks.empty()) {
-        RaceTrack* front = activeTracks.front().Get();
-        if (front && front->GetEndDistance() >= curDistance - UNSPAWN_DISTANCE) break;
-        if (front) front->SetActive(false);
-        activeTracks.pop_front();
-    }
-    while (endTrackDistance < curDistance + SPAWN_DISTANCE)
-        if (!SpawnTrack()) break;
-}
-
-RaceTrack* DriveLevel::GetTransform(float distance, float offset, Vec3& position, Quat& rotation) {
-    while (activeTracks.empty() || !activeTracks.back() || activeTracks.back()->GetEndDistance() < distance)
-        if (!SpawnTrack()) break;
-    for (const engine::Ref<RaceTrack>& ref : activeTracks) {
-        RaceTrack* piece = ref.Get();
-        if (piece && piece->IsDistanceInside(distance)) {
-            piece->GetTransform(distance - piece->GetStartDistance(), offset, position, rotation);
-            return piece;
-        }
-    }
-    position = Vec3::Zero();
-    rotation = Quat::Identity();
-    return nullptr;
 }
 
 // ---------------------------------------------------------------- notes and events
@@ -570,6 +390,7 @@ void DriveLevel::UpdateLevel(float dt) {
     }
     Level::UpdateLevel(dt);
     if (!hasStarted) return;
+    if (Car* c = car.Get()) c->Steer(steeringIntent);
     if (GameCamera* gc = gameCamera.Get()) gc->UpdateCarTransform();
     if (!CanPlay()) return;
 
@@ -631,16 +452,13 @@ void DriveLevel::OnTouchDown(engine::Vec2 position, float dt) {
 }
 
 void DriveLevel::OnTouchDrag(engine::Vec2 position, float dt) {
-    Car* c = car.Get();
-    if (!c) return;
+    if (!car.Get()) return;
     const float width = screenWidth > 0 ? screenWidth : 1.0f;
     const float target = hasEnded ? 0.0f : lastX + (position.x - lastScreenPos.x) / width * TOUCH_SENSITIVITY;
-    c->Move(target);
+    steeringIntent = {true, target};
 }
 
-void DriveLevel::OnTouchUp(engine::Vec2 position, float dt) {
-    if (Car* c = car.Get()) c->StopMove();
-}
+void DriveLevel::OnTouchUp(engine::Vec2 position, float dt) { steeringIntent.held = false; }
 
 void DriveLevel::ProcessTarget() {
     Car* c = car.Get();

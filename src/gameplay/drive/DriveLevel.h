@@ -13,12 +13,15 @@
 // pieces are then only moved, reset and switched on and off. Each playable frame the road
 // is laid up to SPAWN_DISTANCE ahead of the car and pieces more than UNSPAWN_DISTANCE
 // behind it are taken off. A pool that turns out too small (a long hold line asks for
-// road far ahead) grows by one piece instead of taking a piece from under the car.
+// road far ahead) grows by one piece instead of taking a piece from under the car. The intro
+// pieces end at 0 and reach back past the car's start: at least introTrackCount of them, more
+// when the lead-in is long, and the intro's pool holds them all.
 //
 // The level start refuses what would make laying the road loop for ever or fail later: a
 // run or intro name without a template, a template of no length, a map without any usable
 // run, a section length below one beat, and notes or events past MAX_MAP_TIME (a hold line
-// reaching that far would need its road and ticks all at once). The level then does not
+// reaching that far would need its road and ticks all at once), and a lead-in that would need
+// more than MAX_INTRO_PIECE_COUNT intro pieces. The level then does not
 // begin and goes back to the song list, logged. Runs with a count below 1 are dropped, logged.
 //
 // The car is the scene's carTemplate, else the garage's (the catalogue's default car until
@@ -47,10 +50,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
+#include "gameplay/drive/SteeringIntent.h"
 #include "gameplay/music/EventData.h"
 #include "gameplay/music/HitObject.h"
 #include "gameplay/music/HitResult.h"
 #include "gameplay/music/Level.h"
+#include "gameplay/track/SegmentLengths.h"
 
 class RaceTrack;
 class CameraShake;
@@ -99,6 +104,7 @@ public:
     static constexpr float THRUSTER_HIT_TIME = 0.5f;
     static constexpr int LINKED_NOTE_RANGE = 50;          // ms
     static constexpr int32_t MAX_MAP_TIME = 3600 * 1000;  // ms: an hour of song
+    static constexpr int MAX_INTRO_PIECE_COUNT = 1000;
 
     // ---------------------------------------------------------------- settings
 
@@ -125,6 +131,8 @@ public:
     int sectionBeatCount = 16;
     engine::Ref<engine::Object> trackRoot;  // parent of the pooled road pieces
     std::string introTrackName = "Intro";
+    // The fewest intro pieces laid before 0; more when the lead-in puts the car's start further
+    // back (none at all when 0).
     int introTrackCount = 1;
 
     template <class V>
@@ -164,12 +172,13 @@ public:
     // to the song list.
     bool HasBeginFailed() const { return driveBeginFailed; }
 
-    // ---------------------------------------------------------------- the road
+    // ---------------------------------------------------------------- the road (DriveLevelRoad.cpp)
 
     // "Tracks/" [+ envName + "/"] + name.
     std::shared_ptr<engine::Template> GetTrackTemplate(const std::string& name);
     // The length of that template's road piece, cached per name; nothing without a template
-    // or a road piece on it.
+    // or a road piece on it. Read from the baked table beside the templates; a piece the
+    // table does not know is built once to read it.
     std::optional<float> GetTrackLength(const std::string& name);
     // Lays the next piece of that pool at the end of the road; null without such a pool.
     RaceTrack* SpawnTrack(const std::string& name);
@@ -206,9 +215,16 @@ public:
     bool CanPlay() const override;
     // Every note and event processed, and no target left unresolved.
     bool HasEndedMap() const override;
+    // The player's touch writes the steering intent: a drag across the whole screen width
+    // moves the target TOUCH_SENSITIVITY units from the car's x at touch down (to the middle
+    // once the map has ended), and the touch's end lets go.
     void OnTouchDown(engine::Vec2 position, float dt) override;
     void OnTouchUp(engine::Vec2 position, float dt) override;
     void OnTouchDrag(engine::Vec2 position, float dt) override;
+    // What the car is asked to do, handed to it each frame once the level has begun; a driver
+    // other than the touch (the play-level bot) writes it here.
+    const SteeringIntent& GetSteeringIntent() const { return steeringIntent; }
+    void SetSteeringIntent(const SteeringIntent& intent) { steeringIntent = intent; }
     void OnRecordHit(const Music::HitObject* hitObject, Music::HitResult result) override;
     void HitCheckpoint() override;
     // A target's lose trigger: the crash (ignored while pausing, after the end, while
@@ -248,6 +264,9 @@ public:
         return trackPools;
     }
     float GetEndTrackDistance() const { return endTrackDistance; }
+    // The intro pieces the level start laid: introTrackCount, or enough to reach back past the
+    // car's start.
+    int GetIntroPieceCount() const { return introPieceCount; }
     engine::Vec3 GetLastCarPosition() const { return lastCarPos; }
     const std::vector<Music::TrackData>& GetTrackRuns() const { return tracks; }
     // Recorded results of notes by kind, and checkpoint gates passed, for the play report.
@@ -270,6 +289,8 @@ protected:
     // Checks the settings, the runs and the map's extent, drops the runs with a count below 1;
     // false (logged) when the level cannot begin.
     bool ValidateLevel();
+    // introPieceCount for the song clock's start; false (refused) past MAX_INTRO_PIECE_COUNT.
+    bool CountIntroPieces();
     void CreatePools();
     void SpawnCar();
     void ApplyGarageLook(const Base::CarChoice& choice);
@@ -297,6 +318,8 @@ protected:
     std::vector<int> lineIndices;
     std::vector<engine::Vec3> linePositions;
     std::map<std::string, float> trackLengthCache;
+    std::optional<SegmentLengths> bakedLengths;  // the road folder's baked table, once read
+    bool bakedLengthsRead = false;
     std::map<std::string, std::deque<engine::Ref<RaceTrack>>> trackPools;
     std::deque<engine::Ref<RaceTrack>> activeTracks;
     engine::Vec3 endTrackPosition;
@@ -305,6 +328,8 @@ protected:
     std::string prevActiveCamera;
     engine::Vec2 lastScreenPos;
     float lastX = 0;
+    int introPieceCount = 0;
+    SteeringIntent steeringIntent;
 
     // The runs still to lay: the beatmap's, less those refused, consumed by SpawnTrack().
     std::vector<Music::TrackData> tracks;

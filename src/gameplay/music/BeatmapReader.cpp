@@ -18,26 +18,31 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr size_t MAX_QUOTED = 60;
 
 // Up to MAX_FIELDS fields of a record; count says how many the line had (capped), since the
-// readers only look at the first few and drop the rest.
+// readers only look at the first few and drop the rest. The slots are left unset (only the first
+// `count` are ever read): clearing them cost more than the split itself.
 struct Fields {
     static constexpr size_t MAX_FIELDS = 6;
-    std::array<std::string_view, MAX_FIELDS> field;
+    struct Slot {
+        const char* data;
+        size_t size;
+    };
+    Slot slot[MAX_FIELDS];
     size_t count = 0;
+    std::string_view Get(size_t i) const { return std::string_view(slot[i].data, slot[i].size); }
 };
 
 // One pass over the line: records are short, so a search call per field costs more than it finds.
-Fields Split(std::string_view line) {
-    Fields f;
+void Split(std::string_view line, Fields& f) {
     const char* const data = line.data();
     size_t start = 0;
+    f.count = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         if (data[i] != ',') continue;
-        f.field[f.count++] = std::string_view(data + start, i - start);
+        f.slot[f.count++] = {data + start, i - start};
         start = i + 1;
-        if (f.count == Fields::MAX_FIELDS) return f;
+        if (f.count == Fields::MAX_FIELDS) return;
     }
-    f.field[f.count++] = std::string_view(data + start, line.size() - start);
-    return f;
+    f.slot[f.count++] = {data + start, line.size() - start};
 }
 
 // A field as it goes into a log line: quoted, cut short, control characters shown as "?".
@@ -76,6 +81,35 @@ std::string Number(int64_t v) {
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number fields of a note are read per line; their common forms are read here, inline,
+// with exactly BeatmapNumber's results, and everything else goes to it.
+inline std::optional<int32_t> ReadInt(std::string_view s) {
+    if (!s.empty() && s.size() <= 9) {
+        int32_t v = 0;
+        size_t i = 0;
+        for (; i < s.size() && IsDigit(s[i]); ++i) v = v * 10 + (s[i] - '0');
+        if (i == s.size()) return v;
+    }
+    return BeatmapNumber::ParseInt(s);
+}
+
+// "d", "dd", "d.d" and "dd.d": the digits as a whole number over a power of ten, one correctly
+// rounded division as BeatmapNumber's own fast path does.
+inline std::optional<float> ReadLane(std::string_view s) {
+    const size_t n = s.size();
+    if (n >= 1 && n <= 4 && IsDigit(s[0])) {
+        if (n == 1) return static_cast<float>(s[0] - '0');
+        if (n == 2 && IsDigit(s[1])) return static_cast<float>((s[0] - '0') * 10 + (s[1] - '0'));
+        if (n == 3 && s[1] == '.' && IsDigit(s[2]))
+            return static_cast<float>((s[0] - '0') * 10 + (s[2] - '0')) / 10.0f;
+        if (n == 4 && IsDigit(s[1]) && s[2] == '.' && IsDigit(s[3]))
+            return static_cast<float>((s[0] - '0') * 100 + (s[1] - '0') * 10 + (s[3] - '0')) / 10.0f;
+    }
+    return BeatmapNumber::ParseFloat(s);
+}
+
 bool LeavesTemplateFolder(std::string_view name) {
     return name == "." || name == ".." ||
            name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
@@ -101,11 +135,16 @@ DataSection BeatmapReader::GetCurrentSection(std::string_view name) {
 
 bool BeatmapReader::Read(std::string_view text, Beatmap& map) {
     map_ = &map;
+    // Most lines of a chart are notes of about 20 bytes: room for that many keeps the list from
+    // being moved again and again as it grows (what is left over is given back below). Counting
+    // the lines would cost a pass over the text.
+    map.hitObjects.reserve(map.hitObjects.size() + text.size() / 20);
     lineNumber_ = 0;
     tracksHeaderLine_ = 0;
     emptyRunLine_ = 0;
     emptyRunName_.clear();
     openHoldLines_.clear();
+    openLineIndex_.clear();
     errorLine_ = 0;
     error_.clear();
     bool ok = false;
@@ -115,6 +154,10 @@ bool BeatmapReader::Read(std::string_view text, Beatmap& map) {
         ok = Fail(lineNumber_, std::string("cannot be read (") + e.what() + ")");
     }
     openHoldLines_.clear();
+    openLineIndex_.clear();
+    // Room reserved beyond what the other sections took is handed back when it is much.
+    if (map.hitObjects.capacity() > map.hitObjects.size() + map.hitObjects.size() / 4 + 64)
+        map.hitObjects.shrink_to_fit();
     map_ = nullptr;
     return ok;
 }
@@ -182,19 +225,25 @@ bool BeatmapReader::ParseGeneral(std::string_view line) {
                                      Number(int64_t{MIN_LEAD_IN_TIME}) +
                                      " ms: the song would have to start before the level");
     }
+    if (*leadIn > MAX_LEAD_IN_TIME) {
+        return Fail(lineNumber_, "LeadInTime " + Number(int64_t{*leadIn}) + " ms is above " +
+                                     Number(int64_t{MAX_LEAD_IN_TIME}) +
+                                     " ms: the road for the whole wait is laid at the level's start");
+    }
     map_->leadInTime = *leadIn;
     return true;
 }
 
 bool BeatmapReader::ParseBeats(std::string_view line) {
-    const Fields f = Split(line);
+    Fields f;
+    Split(line, f);
     if (f.count < 2) return Fail(lineNumber_, "a tempo point needs time,bpm: " + Quote(line));
-    std::optional<int32_t> time = BeatmapNumber::ParseInt(f.field[0]);
-    if (!time) return Fail(lineNumber_, "time " + Quote(f.field[0]) + " is not a whole number of ms");
-    std::optional<double> bpm = BeatmapNumber::ParseDouble(f.field[1]);
-    if (!bpm) return Fail(lineNumber_, "tempo " + Quote(f.field[1]) + " is not a finite number");
+    std::optional<int32_t> time = BeatmapNumber::ParseInt(f.Get(0));
+    if (!time) return Fail(lineNumber_, "time " + Quote(f.Get(0)) + " is not a whole number of ms");
+    std::optional<double> bpm = BeatmapNumber::ParseDouble(f.Get(1));
+    if (!bpm) return Fail(lineNumber_, "tempo " + Quote(f.Get(1)) + " is not a finite number");
     if (!(*bpm >= MIN_BPM && *bpm <= MAX_BPM)) {
-        return Fail(lineNumber_, "tempo " + Quote(BeatmapNumber::Trim(f.field[1])) + " is outside " +
+        return Fail(lineNumber_, "tempo " + Quote(BeatmapNumber::Trim(f.Get(1))) + " is outside " +
                                      Number(MIN_BPM) + " to " + Number(MAX_BPM) + " beats per minute");
     }
     map_->beats.push_back(BeatData{*time, *bpm});
@@ -202,32 +251,38 @@ bool BeatmapReader::ParseBeats(std::string_view line) {
 }
 
 bool BeatmapReader::ParseNotes(std::string_view line) {
-    const Fields f = Split(line);
+    Fields f;
+    Split(line, f);
     if (f.count < 4) return Fail(lineNumber_, "a note needs time,kind,lane,index: " + Quote(line));
-    HitObject note;
-    std::optional<int32_t> time = BeatmapNumber::ParseInt(f.field[0]);
-    if (!time) return Fail(lineNumber_, "time " + Quote(f.field[0]) + " is not a whole number of ms");
-    note.Time = *time;
-    const std::string_view kind = f.field[1];
+    std::optional<int32_t> time = ReadInt(f.Get(0));
+    if (!time) return Fail(lineNumber_, "time " + Quote(f.Get(0)) + " is not a whole number of ms");
+    HitType type;
+    const std::string_view kind = f.Get(1);
     if (kind == "point") {
-        note.Type = HitType::point;
+        type = HitType::point;
     } else if (kind == "line") {
-        note.Type = HitType::line;
+        type = HitType::line;
     } else if (kind == "obstacle") {
-        note.Type = HitType::obstacle;
+        type = HitType::obstacle;
     } else {
         return Fail(lineNumber_, "note kind " + Quote(kind) + " is none of point, line, obstacle");
     }
-    std::optional<float> lane = BeatmapNumber::ParseFloat(f.field[2]);
-    if (!lane) return Fail(lineNumber_, "lane " + Quote(f.field[2]) + " is not a finite number");
+    std::optional<float> lane = ReadLane(f.Get(2));
+    if (!lane) return Fail(lineNumber_, "lane " + Quote(f.Get(2)) + " is not a finite number");
+    std::optional<int32_t> index = ReadInt(f.Get(3));
+    if (!index) return Fail(lineNumber_, "index " + Quote(f.Get(3)) + " is not a whole number");
+    // Made in place: a note is not built and then moved into the list.
+    HitObject& note = map_->hitObjects.emplace_back();
+    note.Time = *time;
+    note.Type = type;
     note.Lane = *lane;
-    std::optional<int32_t> index = BeatmapNumber::ParseInt(f.field[3]);
-    if (!index) return Fail(lineNumber_, "index " + Quote(f.field[3]) + " is not a whole number");
     note.Index = *index;
-    if (f.count >= 5) note.Parameters = std::string(f.field[4]);
+    if (f.count >= 5) note.Parameters.assign(f.Get(4));
     note.isActive = true;
-    if (note.Type == HitType::line && !CheckHoldLine(note)) return false;
-    map_->hitObjects.push_back(std::move(note));
+    if (note.Type == HitType::line && !CheckHoldLine(note)) {
+        map_->hitObjects.pop_back();
+        return false;
+    }
     return true;
 }
 
@@ -235,12 +290,12 @@ bool BeatmapReader::ParseNotes(std::string_view line) {
 // index unless one is open, joins it otherwise, and a joining note with "end" in its parameters
 // closes it (the starting note's parameters do not).
 bool BeatmapReader::CheckHoldLine(const HitObject& note) {
-    auto it = openHoldLines_.find(note.Index);
-    if (it == openHoldLines_.end()) {
-        openHoldLines_.emplace(note.Index, OpenHoldLine{note.Time, note.Lane, lineNumber_});
+    OpenHoldLine* found = FindOpenLine(note.Index);
+    if (!found) {
+        OpenLine(OpenHoldLine{note.Index, note.Time, note.Lane, lineNumber_});
         return true;
     }
-    OpenHoldLine& open = it->second;
+    OpenHoldLine& open = *found;
     const int64_t gap = std::abs(int64_t{note.Time} - int64_t{open.time});
     if (gap > MAX_HOLD_LINE_GAP_MS) {
         return Fail(lineNumber_, "this note of hold line " + Number(int64_t{note.Index}) + " lies " +
@@ -256,22 +311,53 @@ bool BeatmapReader::CheckHoldLine(const HitObject& note) {
                                      " lanes may part two notes of a hold line");
     }
     if (note.HasParameter("end")) {
-        openHoldLines_.erase(it);
+        CloseLine(open);
     } else {
-        open = OpenHoldLine{note.Time, note.Lane, lineNumber_};
+        open = OpenHoldLine{note.Index, note.Time, note.Lane, lineNumber_};
     }
     return true;
 }
 
+BeatmapReader::OpenHoldLine* BeatmapReader::FindOpenLine(int32_t index) {
+    if (!openLineIndex_.empty()) {
+        auto it = openLineIndex_.find(index);
+        return it == openLineIndex_.end() ? nullptr : &openHoldLines_[it->second];
+    }
+    for (size_t i = openHoldLines_.size(); i-- > 0;)
+        if (openHoldLines_[i].index == index) return &openHoldLines_[i];
+    return nullptr;
+}
+
+void BeatmapReader::OpenLine(const OpenHoldLine& line) {
+    openHoldLines_.push_back(line);
+    if (!openLineIndex_.empty()) {
+        openLineIndex_.emplace(line.index, openHoldLines_.size() - 1);
+    } else if (openHoldLines_.size() > kFlatOpenLines) {
+        for (size_t i = 0; i < openHoldLines_.size(); ++i) openLineIndex_.emplace(openHoldLines_[i].index, i);
+    }
+}
+
+// Order does not matter: the last open line takes the closed one's place.
+void BeatmapReader::CloseLine(OpenHoldLine& line) {
+    const size_t at = static_cast<size_t>(&line - openHoldLines_.data());
+    if (!openLineIndex_.empty()) {
+        openLineIndex_.erase(line.index);
+        if (at + 1 != openHoldLines_.size()) openLineIndex_[openHoldLines_.back().index] = at;
+    }
+    line = openHoldLines_.back();
+    openHoldLines_.pop_back();
+}
+
 bool BeatmapReader::ParseEvents(std::string_view line) {
-    const Fields f = Split(line);
+    Fields f;
+    Split(line, f);
     if (f.count < 2) return Fail(lineNumber_, "an event needs time,name: " + Quote(line));
-    std::optional<int32_t> time = BeatmapNumber::ParseInt(f.field[0]);
-    if (!time) return Fail(lineNumber_, "time " + Quote(f.field[0]) + " is not a whole number of ms");
+    std::optional<int32_t> time = BeatmapNumber::ParseInt(f.Get(0));
+    if (!time) return Fail(lineNumber_, "time " + Quote(f.Get(0)) + " is not a whole number of ms");
     EventData event;
     event.Time = *time;
-    event.Name = std::string(f.field[1]);
-    if (f.count >= 3) event.Parameters = std::string(f.field[2]);
+    event.Name = std::string(f.Get(1));
+    if (f.count >= 3) event.Parameters = std::string(f.Get(2));
     if (isHitEvent_ && isHitEvent_(event.Name)) {
         map_->hitEvents.push_back(std::move(event));
     } else {
@@ -282,15 +368,16 @@ bool BeatmapReader::ParseEvents(std::string_view line) {
 }
 
 bool BeatmapReader::ParseTracks(std::string_view line) {
-    const Fields f = Split(line);
+    Fields f;
+    Split(line, f);
     if (f.count < 2) return Fail(lineNumber_, "a track run needs name,count: " + Quote(line));
-    const std::string_view name = f.field[0];
+    const std::string_view name = f.Get(0);
     if (name.empty()) return Fail(lineNumber_, "a track run needs a template name: " + Quote(line));
     if (LeavesTemplateFolder(name)) {
         return Fail(lineNumber_, "track name " + Quote(name) + " would leave the track template folder");
     }
-    std::optional<int32_t> count = BeatmapNumber::ParseInt(f.field[1]);
-    if (!count) return Fail(lineNumber_, "count " + Quote(f.field[1]) + " is not a whole number");
+    std::optional<int32_t> count = BeatmapNumber::ParseInt(f.Get(1));
+    if (!count) return Fail(lineNumber_, "count " + Quote(f.Get(1)) + " is not a whole number");
     if (emptyRunLine_ != 0) {
         engine::Log::Warning("[Beatmap]line " + Number(emptyRunLine_) + ": track run " +
                              Quote(emptyRunName_) + " has no pieces; passed over");

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "gameplay/music/Beatmap.h"
 #include "gameplay/music/DataSection.h"
@@ -23,7 +24,8 @@ namespace Music {
 // the reader refuses what would make the level misbehave later:
 //  - a tempo outside MIN_BPM..MAX_BPM: zero, negative, not finite, absurdly large, or so small that
 //    the beat length, 60000 / bpm, leaves every song behind (or overflows to infinity);
-//  - a lead-in below MIN_LEAD_IN_TIME (the song would have to start before the level does);
+//  - a lead-in below MIN_LEAD_IN_TIME (the song would have to start before the level does) or
+//    above MAX_LEAD_IN_TIME (the driving level lays the road for the whole wait at its start);
 //  - a track name that is empty, "." or "..", or holds "/", "\" or a NUL (it is appended to the
 //    template folder and must name a template inside it);
 //  - a last track run with a count below 1, or no track run at all (the last run repeats without
@@ -43,6 +45,7 @@ public:
     static constexpr double MIN_BPM = 1.0;
     static constexpr double MAX_BPM = 10000.0;
     static constexpr int32_t MIN_LEAD_IN_TIME = -1000;
+    static constexpr int32_t MAX_LEAD_IN_TIME = 60000;
     static constexpr int64_t MAX_HOLD_LINE_GAP_MS = 30000;
     static constexpr double MAX_HOLD_LINE_LANE_STEP = 16.0;
 
@@ -64,6 +67,7 @@ public:
 
 private:
     struct OpenHoldLine {
+        int32_t index;
         int32_t time;
         float lane;
         int64_t line;
@@ -87,8 +91,16 @@ private:
     // A run with a count below 1, held back until a later run shows it is not the last.
     int64_t emptyRunLine_ = 0;
     std::string emptyRunName_;
-    // Hold lines still open, by note index, with their latest note.
-    std::unordered_map<int32_t, OpenHoldLine> openHoldLines_;
+    // Hold lines still open, with their latest note. A chart has a handful open at once, so a
+    // flat list searched from the end beats a hash map (a node per line opened); it keeps its
+    // room across lines and reads, so opening one allocates nothing. Past kFlatOpenLines (a
+    // hostile text opening line after line) an index by note index keeps the search flat.
+    static constexpr size_t kFlatOpenLines = 16;
+    OpenHoldLine* FindOpenLine(int32_t index);
+    void OpenLine(const OpenHoldLine& line);
+    void CloseLine(OpenHoldLine& line);
+    std::vector<OpenHoldLine> openHoldLines_;
+    std::unordered_map<int32_t, size_t> openLineIndex_;  // used while the list is long
     int64_t errorLine_ = 0;
     std::string error_;
 };

@@ -6,15 +6,16 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "gameplay/music/BeatmapReader.h"
 #include "gameplay/music/LevelDisplay.h"
 #include "services/analytics/TrackingManager.h"
+#include "shell/sound/SoundSystem.h"
 #include "shell/views/UILayer.h"
 #include "shell/views/UIManager.h"
 #include "shell/views/UIView.h"
-#include "shell/sound/SoundSystem.h"
 
 DG_REGISTER_COMPONENT(Music::Level)
 
@@ -27,21 +28,10 @@ constexpr const char* TAG = "[Music.Level] ";
 void Level::Awake() {
     LevelGeneric::Awake();
     soundEffectMaps.clear();
-    ClearDrift();
+    songClock = SongClock();
     map = Beatmap();
     numEvents = 0;
     hasStarted = false;
-}
-
-double Level::DspNow() const {
-    engine::AudioSystem* audio = engine::AudioSystem::Instance();
-    return audio ? audio->DspTime() : 0.0;
-}
-
-void Level::ClearDrift() {
-    audioDeltaOffsets.fill(0.0);
-    audioDeltaOffsetTotal = 0;
-    audioDeltaOffsetIndex = 0;
 }
 
 LevelDisplay& LevelDisplay::Get() {
@@ -103,7 +93,6 @@ void Level::BeginLevel(bool isRefresh) {
     engine::AudioSource* source = musicSource.Get();
     if (source) source->clip = musicClip;
     hasMusic = musicClip && source && engine::AudioSystem::Instance();
-    forceSyncTrackTime = false;
 
     beatIndex = 0;
     numBeats = static_cast<int>(map.beats.size());
@@ -155,7 +144,7 @@ void Level::OnApplicationPause(bool paused) {
         }
         return;
     }
-    forceSyncTrackTime = true;
+    songClock.RequestSnap();
     // The pause screen, once shown, takes the player back in; without one the level goes
     // on by itself when the window comes back.
     if (pausedByWindow && isPausing && !pauseScreen.Get()) Unpause(true);
@@ -202,32 +191,12 @@ void Level::UpdateLevel(float dt) {
 
     if (!CanPlay()) return;
 
-    // Song clock.
-    double time;
-    if (hasMusic) {
-        if (needPlayMusic && musicPauseCount == 0) {
-            needPlayMusic = false;
-            PlayMusic(0);
-        }
-        double a = GetAudioTime();
-        double r = engine::Time::realtimeSinceStartup() - gameStartTime;
-        double b = a - r;
-        audioDeltaOffsetTotal += b - audioDeltaOffsets[audioDeltaOffsetIndex];
-        audioDeltaOffsets[audioDeltaOffsetIndex] = b;
-        audioDeltaOffsetIndex = (audioDeltaOffsetIndex + 1) % AUDIO_DELTA_OFFSET_SAMPLE;
-        double mean = audioDeltaOffsetTotal / AUDIO_DELTA_OFFSET_SAMPLE;
-        if (mean > AUDIO_MAX_DELTA_OFFSET || forceSyncTrackTime) {
-            forceSyncTrackTime = false;
-            gameStartTime -= b;
-            ClearDrift();
-            time = a;
-        } else {
-            time = r + mean;
-        }
-    } else {
-        time = engine::Time::timeAsDouble() - gameStartTime;
+    // A song held before it began is scheduled anew once nothing holds it.
+    if (hasMusic && needPlayMusic && musicPauseCount == 0) {
+        needPlayMusic = false;
+        PlayMusic(0);
     }
-    currentTrackTime = time - audioUserOffset / 1000.0;
+    currentTrackTime = songClock.Update() - audioUserOffset / 1000.0;
 
     {
         float progress = endTrackTime > 0 ? static_cast<float>(currentTrackTime / endTrackTime)
@@ -263,25 +232,46 @@ void Level::UpdateLevel(float dt) {
     ProcessTouch(dt);
 }
 
+bool Level::IsTouchOverUI(engine::Vec2 position) const {
+    // Without an event system the interface takes no touches, so none is its.
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events || !events->isActiveAndEnabled()) return false;
+    engine::Canvas::ForceUpdateCanvases();  // raycasts need this frame's layout
+    return !events->RaycastAll(position).empty();
+}
+
 void Level::ProcessTouch(float dt) {
-    // Only the first touch steers. A touch that begins on an interface element, or a drag
-    // that moves onto one, belongs to the interface; that test needs the interface
-    // toolkit's raycasts and joins here once it has them.
+    // Only the first touch steers. A touch that begins on an interface element belongs to the
+    // interface, and a drag that moves onto one lets go of the steering there: a finger on its
+    // way to the pause button must not swerve the car.
     if (engine::Input::touchCount() == 0) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
+    auto release = [&] {
+        if (!isDragging) return;
+        isDragging = false;
+        OnTouchUp(touch.position, dt);
+    };
     switch (touch.phase) {
         case engine::TouchPhase::Began:
+            if (IsTouchOverUI(touch.position)) {
+                release();  // a steering touch whose end went unseen ends here
+                break;
+            }
             isDragging = true;
             OnTouchDown(touch.position, dt);
             break;
         case engine::TouchPhase::Ended:
         case engine::TouchPhase::Canceled:
-            if (isDragging) {
-                isDragging = false;
-                OnTouchUp(touch.position, dt);
-            }
+            release();
             break;
-        default:
+        case engine::TouchPhase::Moved:
+            if (!isDragging) break;
+            if (IsTouchOverUI(touch.position))
+                release();
+            else
+                OnTouchDrag(touch.position, dt);
+            break;
+        case engine::TouchPhase::Stationary:
             if (isDragging) OnTouchDrag(touch.position, dt);
             break;
     }
@@ -316,8 +306,6 @@ void Level::ProcessEvent(const EventData& data, int64_t timeOffset) {
 }
 
 // ---------------------------------------------------------------- clock and tempo
-
-double Level::GetAudioTime() const { return DspNow() - trackStartTime - pauseTotalTime; }
 
 double Level::GetBPM() const {
     if (hasEnded || beatLength <= 0) return 0;
@@ -379,17 +367,11 @@ Level::Grade Level::GetGrade() const {
     return Grade::D;
 }
 
-void Level::UpdateScore() {
-    Display().onScore.Invoke(score);
-}
+void Level::UpdateScore() { Display().onScore.Invoke(score); }
 
-void Level::UpdateCombo(bool showAnimation) {
-    Display().onCombo.Invoke(combo, showAnimation);
-}
+void Level::UpdateCombo(bool showAnimation) { Display().onCombo.Invoke(combo, showAnimation); }
 
-void Level::UpdateMultiplier(bool showAnimation) {
-    Display().onMultiplier.Invoke(multiplier, showAnimation);
-}
+void Level::UpdateMultiplier(bool showAnimation) { Display().onMultiplier.Invoke(multiplier, showAnimation); }
 
 // ---------------------------------------------------------------- sound
 
@@ -444,7 +426,7 @@ void Level::PauseMusic() {
     if (!source) return;
     if (GetAudioTime() > 0) {
         source->Pause();
-        pauseTime = DspNow();
+        songClock.Pause();
     } else {
         // Still before the song's start: it is scheduled anew when the level can play.
         source->Stop();
@@ -453,11 +435,11 @@ void Level::PauseMusic() {
 }
 
 void Level::ResumeMusic() {
-    forceSyncTrackTime = true;
+    songClock.RequestSnap();
     if (!hasMusic || musicPauseCount == 0) return;
     if (--musicPauseCount > 0) return;  // another pause still holds the song
     if (needPlayMusic) return;
-    pauseTotalTime += DspNow() - pauseTime;
+    songClock.Resume();
     if (engine::AudioSource* source = musicSource.Get()) source->UnPause();
 }
 
@@ -476,18 +458,10 @@ void Level::StartMusic() {
 }
 
 void Level::PlayMusic(int startTime) {
-    pauseTotalTime = 0;
-    pauseTime = 0;
-    const double delay = startTime / 1000.0 + DELAY_START_TIME;
-    if (hasMusic) {
-        gameStartTime = delay + engine::Time::realtimeSinceStartup();
-        trackStartTime = delay + DspNow();
-        if (engine::AudioSource* source = musicSource.Get()) source->PlayScheduled(trackStartTime);
-    } else {
-        gameStartTime = delay + engine::Time::timeAsDouble();
-    }
-    ClearDrift();
-    currentTrackTime = -audioUserOffset / 1000.0 - delay;
+    const double audioStart = songClock.Schedule(startTime / 1000.0, hasMusic);
+    if (hasMusic)
+        if (engine::AudioSource* source = musicSource.Get()) source->PlayScheduled(audioStart);
+    currentTrackTime = -audioUserOffset / 1000.0 - songClock.GetStartDelay();
 }
 
 void Level::UpdateAudioUserOffset() {

@@ -7,11 +7,9 @@
 //
 // The clock. The song's time 0 falls lead-in + 1 s after the level starts, so the clock
 // runs from -(lead-in + 1 s), less the audio offsets (the configuration's base offset plus
-// the player's setting, in ms). Each frame the audio time (audio clock - scheduled start -
-// time spent paused) is compared with a real-time estimate; the mean difference over the
-// last 60 frames smooths the clock, and a mean above +0.1 s (the audio ahead) or a resume
-// snaps it to the audio time. Without a clip (or without audio output) the level plays
-// silently on game time.
+// the player's setting, in ms). The SongClock follows the audio output (smoothed over the
+// last 60 frames, snapped when the audio runs more than 0.1 s ahead or after a resume); without
+// a clip (or without audio output) the level plays silently on game time.
 //
 // Music pauses are counted: the pause screen and a crash of the driving level may both
 // hold the song, and it plays again only when the last of them lets go. The time the song
@@ -20,7 +18,6 @@
 // A level start that cannot read its beatmap does not begin: no music is scheduled, nothing
 // is spawned, and at its first frame the level asks the flow controller to go back to the
 // song list, once.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +35,7 @@
 #include "gameplay/music/Beatmap.h"
 #include "gameplay/music/HitResult.h"
 #include "gameplay/music/LevelItem.h"
+#include "gameplay/music/SongClock.h"
 
 class UIView;
 
@@ -46,10 +44,10 @@ namespace Music {
 class Level : public Base::LevelGeneric<Level, LevelItem>, public Base::ReviveAnswer {
     DG_COMPONENT("Music.Level")
 public:
-    static constexpr int AUDIO_DELTA_OFFSET_SAMPLE = 60;
-    static constexpr double AUDIO_MAX_DELTA_OFFSET = 0.1;
+    static constexpr int AUDIO_DELTA_OFFSET_SAMPLE = SongClock::DRIFT_SAMPLE_COUNT;
+    static constexpr double AUDIO_MAX_DELTA_OFFSET = SongClock::MAX_DRIFT;
     static constexpr int SFX_SOURCE_COUNT = 3;
-    static constexpr double DELAY_START_TIME = 1.0;
+    static constexpr double DELAY_START_TIME = SongClock::START_DELAY;
     static constexpr float FADE_OUT_TIME = 4.0f;
     static constexpr const char* PAUSE_VIEW = "UI/Views/Pause";
 
@@ -110,13 +108,17 @@ public:
     virtual void OnTouchDown(engine::Vec2 position, float dt);
     virtual void OnTouchUp(engine::Vec2 position, float dt) {}
     virtual void OnTouchDrag(engine::Vec2 position, float dt) {}
+    // Whether a screen point is over an interface element that the event system's raycast
+    // hits; false without an event system.
+    bool IsTouchOverUI(engine::Vec2 position) const;
     // timeOffset: ms by which the event is late.
     virtual void ProcessEvent(const EventData& data, int64_t timeOffset);
     virtual void OnRecordHit(const HitObject* hitObject, HitResult result) {}
 
     // The clock and the tempo.
     double GetTrackTime() const { return currentTrackTime; }
-    double GetAudioTime() const;
+    double GetAudioTime() const { return songClock.GetAudioTime(); }
+    const SongClock& GetSongClock() const { return songClock; }
     double GetBeatLength() const { return beatLength; }
     double GetBPM() const;
     double GetBeatCount() const;
@@ -169,7 +171,8 @@ public:
 protected:
     // Reads `beatmap` into the lists; false (logged) when there is nothing readable.
     bool LoadBeatmap();
-    // The first touch: down, drag and up calls while a touch is tracked.
+    // The first touch: down, drag and up calls while a touch is tracked, none for a touch
+    // that begins on the interface, and an up where a drag moves onto it.
     void ProcessTouch(float dt);
 
     Beatmap map;
@@ -188,19 +191,12 @@ protected:
     bool hasHand = false;
 
 private:
-    double DspNow() const;
-    void ClearDrift();
-
     engine::EffectsPlayer effects;
     std::map<std::string, std::vector<int>> soundEffectMaps;
 
-    std::array<double, AUDIO_DELTA_OFFSET_SAMPLE> audioDeltaOffsets{};
-    double audioDeltaOffsetTotal = 0;
-    int audioDeltaOffsetIndex = 0;
-
+    SongClock songClock;
     float audioUserOffset = 0;  // ms
     int baseAudioOffset = 0;    // ms
-    bool forceSyncTrackTime = false;
     bool hasMusic = false;
     bool needPlayMusic = false;
     int musicPauseCount = 0;
@@ -209,10 +205,8 @@ private:
     engine::Ref<UIView> pauseScreen;
     // The current pause came from the window going to the background.
     bool pausedByWindow = false;
-    double pauseTotalTime = 0, pauseTime = 0, trackStartTime = 0;
     double beatLength = 0;
     int beatStartTime = 0;
-    double gameStartTime = 0;
 
     bool beginFailed = false;
     bool leftAfterFailure = false;

@@ -15,6 +15,7 @@ void ComboDisplay::Awake() {
         numDigitSlots = 1;
         t->gameObject()->SetActive(false);
     }
+    if (engine::Object* c = caption.Get()) c->SetActive(false);
 }
 
 engine::UIImage* ComboDisplay::ActiveSlot(int i) const {
@@ -66,6 +67,7 @@ void ComboDisplay::SetNumber(const std::vector<int>& digits) {
     Clear();
     const int n = static_cast<int>(digits.size());
     if (n == 0) return;
+    if (engine::Object* c = caption.Get()) c->SetActive(true);
     float x = 0;
     switch (alignment) {
         case Alignment::RIGHT:
@@ -103,6 +105,7 @@ void ComboDisplay::Clear() {
         if (engine::UIImage* img = digitSlots[static_cast<size_t>(i)].Get())
             img->gameObject()->SetActive(false);
     numActiveDigitSlots = 0;
+    if (engine::Object* c = caption.Get()) c->SetActive(false);
 }
 
 void ComboDisplay::SetAnimatorTrigger(const std::string& name) {

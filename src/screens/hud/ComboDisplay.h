@@ -2,6 +2,7 @@
 // A number drawn from digit sprites (the combo and the multiplier). digitSprites is indexed
 // by glyph: 0-9 the digits, further entries signs. The digit images are reused: the template
 // image is the first, copies of it are made under numberRoot only when more are needed.
+// The caption (a word under the number, may be absent) shows only while a number does.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ public:
     engine::Ref<engine::RectTransform> numberRoot;
     float digitPadding = 0;
     engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Object> caption;
 
     template <class V>
     void Fields(V& v) {
@@ -36,6 +38,7 @@ public:
         v("numberRoot", numberRoot);
         v("digitPadding", digitPadding);
         v("animator", animator);
+        v("caption", caption);
     }
 
     void Awake() override;

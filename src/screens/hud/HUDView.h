@@ -5,6 +5,13 @@
 // its display and keeps what it last gave (digit lists are glyph indices, the least
 // significant digit first, then the sign glyph 10).
 //
+// Where the template puts the pop-ups: the chase camera sets the horizon about a third of
+// the way down the portrait screen and the car just below the middle, and the road the
+// player reads runs between the two, bending anywhere across the width. So the multiplier,
+// the combo and the coin gain stack in the sky under the top bar, anchored to the top edge
+// so that a squarer screen does not lower them onto the road; the hit result shows under
+// the car, over road already driven, near where the player looks.
+//
 // The result icon's end event moves the flow on (NotifyEndResult). A template whose icon
 // never raises it must not hang the game on the result: a watchdog on real time logs and
 // ends the round after RESULT_TIMEOUT seconds.

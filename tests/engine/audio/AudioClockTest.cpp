@@ -24,9 +24,12 @@ public:
     void Stop() override { mixer_ = nullptr; }
     int64_t NowTicks() const override { return now_; }
     int64_t TicksPerSecond() const override { return 48000; }  // ticks are frames of time
+    int LatencyFrames() const override { return latency_; }
 
     void Callback(int64_t ticks) { mixer_->Render(out_.data(), buffer_, ticks); }
     int64_t now_ = 0;
+    int latency_ = 0;
+    const std::vector<float>& Out() const { return out_; }
 
 private:
     int buffer_;
@@ -109,6 +112,37 @@ TEST(AudioClock, NeverRunsBackwardsUnderJitter) {
             last = t;
         }
     }
+}
+
+// A device that holds a buffer before playing it: the clock reads what is heard, the frames
+// handed out less that buffer, and a start scheduled on it is mixed where the clock will read it.
+TEST(AudioClock, CountsTheFramesHandedOutLessWhatTheDeviceHolds) {
+    auto owned = std::make_unique<ScriptedDevice>(512);
+    ScriptedDevice& dev = *owned;
+    dev.latency_ = 512;
+    AudioSystem system(std::move(owned));
+    const double B = 512.0 / 48000.0;
+
+    dev.Callback(0);  // buffer 0 is queued; nothing is heard yet
+    dev.now_ = 300;
+    EXPECT_DOUBLE_EQ(system.DspTime(), 0.0);
+    dev.now_ = 512;
+    dev.Callback(512);  // buffer 0 starts playing
+    EXPECT_DOUBLE_EQ(system.DspTime(), 0.0);
+    dev.now_ = 512 + 200;
+    EXPECT_DOUBLE_EQ(system.DspTime(), 200.0 / 48000.0);
+    dev.now_ = 512 + 900;  // late callback: the clock waits at the end of buffer 0
+    EXPECT_DOUBLE_EQ(system.DspTime(), B);
+
+    // Scheduled 700 frames on: the mixer puts it at output frame 512 + 700, in buffer 2.
+    auto voice = system.CreateVoice();
+    voice.SetClip(Constant(4096, 0.5f));
+    voice.PlayScheduled((512.0 + 700.0) / 48000.0);
+    dev.Callback(dev.now_);  // buffer 2
+    int first = -1;
+    for (int f = 0; f < 512 && first < 0; ++f)
+        if (dev.Out()[static_cast<size_t>(f) * 2] != 0.0f) first = f;
+    EXPECT_EQ(1024 + first, 512 + 700);
 }
 
 }  // namespace

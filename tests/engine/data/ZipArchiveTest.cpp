@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -149,6 +150,13 @@ TEST_F(ZipArchiveTest, DamagedArchivesAreRefused) {
     std::ofstream((dir_ / "empty.db").string()).close();  // what a failed copy can leave
     EXPECT_FALSE(ZipArchive::OpenFile((dir_ / "empty.db").string(), &error));
     EXPECT_NE(error.find("empty"), std::string::npos) << error;
+    // Opening a named pipe would wait for a writer for ever; a folder is no archive either.
+    ASSERT_EQ(mkfifo((dir_ / "pipe.bundle").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder.bundle");
+    for (const char* name : {"pipe.bundle", "folder.bundle"}) {
+        EXPECT_FALSE(ZipArchive::OpenFile((dir_ / name).string(), &error)) << name;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

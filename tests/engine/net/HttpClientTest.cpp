@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/HttpClient.h"
 #include "support/LoopbackServer.h"
@@ -68,6 +69,30 @@ protected:
         server_.On("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/secret");
         });
+        server_.On("/to-echo", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(Url("/echo"));
+        });
+        // Into the TLS server of a test that starts one (tlsPort_).
+        server_.On("/to-tls-secret", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(TlsUrl("/secret"));
+        });
+        server_.On("/to-tls-to-http", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(TlsUrl("/to-http"));
+        });
+        // No announced length and no end. Past ENDLESS_CEILING it only holds the line
+        // open, which looks the same to the client and spares the disk of a client that
+        // would take it all.
+        server_.On("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this](size_t offset, httplib::DataSink& sink) {
+                                                 static const std::string chunk(4096, 'x');
+                                                 if (offset >= ENDLESS_CEILING) {
+                                                     WaitForRelease();
+                                                     return false;
+                                                 }
+                                                 return !released_ && sink.write(chunk.data(), chunk.size());
+                                             });
+        });
     }
 
     void TearDown() override {
@@ -87,6 +112,12 @@ protected:
     }
 
     std::string Url(const std::string& path) const { return server_.Url(path); }
+    std::string TlsUrl(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(tlsPort_.load()) + path;
+    }
+
+    static std::string Fixture(const char* name) { return std::string(DG_TEST_FIXTURES) + "/data/" + name; }
+    static constexpr size_t ENDLESS_CEILING = size_t(8) << 20;
 
     // Sends and polls, as the frame loop would, until the callback has run.
     HttpResponse Run(HttpClient& client, HttpRequest request, double seconds = 10) {
@@ -100,6 +131,7 @@ protected:
 
     // Released before the server stops, so that no handler is left waiting.
     std::atomic<bool> released_{false};
+    std::atomic<int> tlsPort_{0};
     testsupport::TempFolder dir_{"dg-http"};
     loopback::Server server_;
 };
@@ -354,6 +386,111 @@ TEST_F(HttpClientTest, CertificatesAreChecked) {
     EXPECT_TRUE(res.networkError);
     EXPECT_NE(res.error.find("certificate"), std::string::npos) << res.error;
     EXPECT_TRUE(res.body.empty());
+}
+
+// A reply past its cap fails the request, whether it announces its length or not, and
+// leaves nothing behind: no partial file, and no partial body held until the callback.
+TEST_F(HttpClientTest, RepliesPastTheirCapAreRefused) {
+    struct Case {
+        const char* name;
+        std::string method;
+        const char* path;
+        bool toFile;
+        size_t cap;
+        bool ok;
+    };
+    const size_t size = FileBody().size();
+    std::vector<Case> cases = {
+        {"announced, in memory", "GET", "/file", false, size - 1, false},
+        {"announced, to a file", "GET", "/file", true, size - 1, false},
+        {"endless, in memory", "GET", "/endless", false, 50000, false},
+        {"endless, to a file", "GET", "/endless", true, 50000, false},
+        {"exactly the cap, in memory", "GET", "/file", false, size, true},
+        {"exactly the cap, to a file", "GET", "/file", true, size, true},
+        {"a HEAD has no body to cap", "HEAD", "/file", false, 10, true},
+    };
+    HttpClient client;
+    const std::string path = dir_.File("download");
+    for (const Case& c : cases) {
+        HttpRequest req;
+        req.method = c.method;
+        req.url = Url(c.path);
+        if (c.toFile) {
+            req.downloadPath = path;
+            req.maxDownloadBytes = c.cap;
+        } else {
+            req.maxBufferBytes = c.cap;
+        }
+        std::optional<HttpResponse> got;
+        size_t heldInCallback = 0;
+        bool fileInCallback = false;
+        client.Send(req, [&](const HttpResponse& r) {
+            heldInCallback = r.body.capacity();
+            fileInCallback = fs::exists(path);
+            got = r;
+        });
+        ASSERT_TRUE(loopback::PollUntil(
+            client, [&] { return got.has_value(); }, {}, 10))
+            << c.name << ": no completion";
+        EXPECT_EQ(got->Succeeded(), c.ok) << c.name << ": " << got->error;
+        if (c.ok) {
+            std::string body = c.toFile ? ReadFile(path) : got->body;
+            EXPECT_EQ(body, c.method == "HEAD" ? "" : FileBody()) << c.name;
+        } else {
+            EXPECT_TRUE(got->networkError) << c.name;
+            EXPECT_NE(got->error.find("larger than " + std::to_string(c.cap) + " bytes"), std::string::npos)
+                << c.name << ": " << got->error;
+            EXPECT_LT(heldInCallback, size_t(1000)) << c.name << ": the refused body was still held";
+            EXPECT_FALSE(fileInCallback) << c.name;
+            EXPECT_FALSE(fs::exists(path)) << c.name;
+        }
+        fs::remove(path);
+    }
+}
+
+// Redirects between the plain fake server and a TLS one the client trusts: once a
+// request has been on https, nothing of it may go out over plain http.
+TEST_F(HttpClientTest, NoRedirectLeadsFromHttpsBackToHttp) {
+    loopback::Server tls(loopback::Tls{Fixture("selfsigned.crt"), Fixture("selfsigned.key")});
+    ASSERT_TRUE(tls.Running());
+    tlsPort_ = tls.Port();
+    tls.Reply("/secret", 200, "secret", "text/plain");
+    tls.On("/to-secret",
+           [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(TlsUrl("/secret")); });
+    tls.On("/to-http",
+           [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(Url("/echo")); });
+
+    struct Case {
+        const char* name;
+        std::string url;
+        const char* body;  // null: refused
+    };
+    std::vector<Case> cases = {
+        {"https to https", TlsUrl("/to-secret"), "secret"},
+        {"http to https", Url("/to-tls-secret"), "secret"},
+        {"http to http", Url("/to-echo"), "ok"},
+        {"https to http", TlsUrl("/to-http"), nullptr},
+        {"http to https to http", Url("/to-tls-to-http"), nullptr},
+    };
+    HttpClient::Options options;
+    options.caFile = Fixture("selfsigned.crt");
+    HttpClient client(options);
+    for (const Case& c : cases) {
+        const size_t echoed = server_.Count("/echo");
+        HttpRequest req;
+        req.url = c.url;
+        req.timeoutSeconds = 5;
+        HttpResponse res = Run(client, req);
+        if (c.body) {
+            EXPECT_TRUE(res.Succeeded()) << c.name << ": " << res.error;
+            EXPECT_EQ(res.body, c.body) << c.name;
+        } else {
+            EXPECT_TRUE(res.networkError) << c.name;
+            EXPECT_NE(res.error.find("https to http"), std::string::npos) << c.name << ": " << res.error;
+            EXPECT_TRUE(res.body.empty()) << c.name;
+            EXPECT_EQ(server_.Count("/echo"), echoed) << c.name << ": the plain server was asked";
+        }
+    }
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", ".corrupt", ".corrupt-wal"})
+        for (const char* suffix : {"", "-wal", "-shm", ".corrupt", ".corrupt-wal", ".corrupt.1"})
             fs::remove(path_ + suffix, ec);
         WriteFile(path_, c.bytes);
         WriteFile(path_ + ".corrupt", "an older damaged copy");
@@ -183,7 +183,8 @@ TEST_F(PreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
             EXPECT_FALSE(p.HasKey("key1"));
             EXPECT_TRUE(p.SetInt("fresh", 1));
         }
-        EXPECT_TRUE(ReadFile(path_ + ".corrupt") == c.bytes) << "the damaged file is kept as it was";
+        EXPECT_TRUE(ReadFile(path_ + ".corrupt.1") == c.bytes) << "the damaged file is kept as it was";
+        EXPECT_EQ(ReadFile(path_ + ".corrupt"), "an older damaged copy") << "an earlier copy is kept too";
         LogCapture log;
         Preferences p(path_);
         EXPECT_EQ(p.GetInt("fresh"), 1);

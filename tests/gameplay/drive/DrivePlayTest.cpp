@@ -30,8 +30,11 @@ TEST_F(DrivePlayTest, ADragAcrossTheScreenMovesTheTarget20FromWhereTheCarWasAtTo
     ASSERT_FLOAT_EQ(level->GetScreenWidth(), 540);
     input->InjectTouch(0, P::Began, {0, 300});
     Frame();
-    input->InjectTouch(0, P::Moved, {54, 900});  // a tenth of the width; the height is ignored
+    EXPECT_FALSE(level->GetSteeringIntent().held);  // a touch down alone does not steer
+    input->InjectTouch(0, P::Moved, {54, 900});     // a tenth of the width; the height is ignored
     Frame();
+    EXPECT_TRUE(level->GetSteeringIntent().held);
+    EXPECT_FLOAT_EQ(level->GetSteeringIntent().targetX, 2);
     EXPECT_FLOAT_EQ(Car()->GetTargetX(), 2);
     input->InjectTouch(0, P::Moved, {-100, 10});
     Frame();
@@ -43,6 +46,7 @@ TEST_F(DrivePlayTest, ADragAcrossTheScreenMovesTheTarget20FromWhereTheCarWasAtTo
 
     input->InjectTouch(0, P::Ended, {540, 300});
     Frame(3);
+    EXPECT_FALSE(level->GetSteeringIntent().held);
     EXPECT_FALSE(Car()->IsMoving());
     EXPECT_FLOAT_EQ(Car()->GetX(), 5);
 

@@ -120,6 +120,54 @@ TEST_F(DriveStreamingTest, PoolsAreTheLargestCountPlusFive) {
     EXPECT_EQ(level->GetTrackPool("T128")->size(), 10u);
 }
 
+// The car starts (lead-in + 1 s) x runSpeed before 0, and a pause before the song starts the
+// clock again 1 s before 0: the intro reaches back past both, and its pool holds every piece.
+TEST_F(DriveStreamingTest, TheIntroReachesBackPastTheCarsStartHoweverLongTheLeadIn) {
+    struct Case {
+        int leadIn;            // ms
+        int introTrackCount;   // the scene's fewest
+        int pieces;            // of 100 units each, at 100 units a second
+        bool pauseBeforeSong;  // held at once, so scheduled anew 1 s before 0
+    };
+    const Case cases[] = {
+        {0, 1, 2, false},      {0, 5, 5, false},      {2000, 1, 4, false},
+        {10000, 2, 12, false}, {60000, 2, 62, false}, {-1000, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        SCOPED_TRACE("lead-in " + std::to_string(c.leadIn) + " ms, at least " +
+                     std::to_string(c.introTrackCount));
+        engine::LogCapture log;
+        MakeLevel(Map("1000,point,1,0\n", "T128,1\n", "", c.leadIn),
+                  {{"introTrackCount", c.introTrackCount}});
+        level->musicClip = flowtest::ConstantClip(5 * flowtest::kRate, 0.0f);
+        Start();
+        ASSERT_TRUE(level->HasStarted());
+        EXPECT_EQ(level->GetIntroPieceCount(), c.pieces);
+        EXPECT_LE(level->GetActiveTracks().front()->GetStartDistance(), level->GetCurrentDistance());
+        EXPECT_GE(level->GetTrackPool("T100")->size(), static_cast<size_t>(c.pieces));
+        if (c.pauseBeforeSong) {
+            level->Pause(false);
+            level->Unpause(true);
+            Frame();
+            EXPECT_NEAR(level->GetCurrentDistance(), -100, 1.5);
+        }
+        // On the road from its first frame: a piece under the car, and the car where it says.
+        for (int i = 0; i < 120; ++i) {
+            const float d = level->GetCurrentDistance();
+            engine::Vec3 p;
+            engine::Quat r;
+            ASSERT_NE(level->GetTransform(d, 0, p, r), nullptr) << "frame " << i << ", distance " << d;
+            EXPECT_NEAR((Car()->transform().position() - engine::Vec3(Car()->GetX(), 0, d)).Length(), 0, 1e-2)
+                << "frame " << i;
+            Frame();
+        }
+        ExpectContiguous(*level);
+        EXPECT_FALSE(log.Contains("grows"));
+    }
+}
+
 TEST_F(DriveStreamingTest, ALongHoldGrowsThePoolInsteadOfTakingTheRoadFromUnderTheCar) {
     engine::LogCapture log;
     // The hold's last node lies 3000 units ahead: the road is laid that far at once.

@@ -202,6 +202,7 @@ TEST(BeatmapReader, LeadIn) {
         {"LeadInTime=100\nLeadInTime=+700\n", true, 700},
         {"Audio=a=b.wav\n", true, 0},
         {"LeadInTime=-1000\n", true, -1000},  // the song starts with the level
+        {"LeadInTime=60000\n", true, 60000},  // a minute's wait, the longest
         {"LeadInTime=\n", false, 0},
         {"LeadInTime=1.5\n", false, 0},
         {"LeadInTime=2147483648\n", false, 0},
@@ -217,6 +218,12 @@ TEST(BeatmapReader, LeadIn) {
 TEST(BeatmapReader, RefusesLeadInBeforeTheLevel) {
     ReadOutcome out = ReadText(WithGeneral("LeadInTime=500\nLeadInTime=-1001\n"));
     ExpectRefused(out, 3, "below -1000");
+    EXPECT_EQ(out.map.leadInTime, 500);
+}
+
+TEST(BeatmapReader, RefusesLeadInOverAMinute) {
+    ReadOutcome out = ReadText(WithGeneral("LeadInTime=500\nLeadInTime=61000\n"));
+    ExpectRefused(out, 3, "LeadInTime 61000 ms is above 60000");
     EXPECT_EQ(out.map.leadInTime, 500);
 }
 
@@ -378,6 +385,40 @@ TEST(BeatmapReader, HoldLineGaps) {
         ReadOutcome out = ReadText(WithNotes(c.notes));
         EXPECT_EQ(out.ok, c.errorLine == 0) << c.name << ": " << out.error;
         if (c.errorLine != 0) ExpectRefused(out, c.errorLine, "hold line");
+    }
+}
+
+// Many hold lines open at once, closed in a scrambled order while others open: each closed line
+// may start again anywhere, and the one left open still measures its gaps from its own note. Few
+// lines and many (past what the reader searches in a plain list) alike.
+TEST(BeatmapReader, ManyOpenHoldLines) {
+    const int64_t gap = BeatmapReader::MAX_HOLD_LINE_GAP_MS;
+    const std::string tooFar = std::to_string(gap + 1);
+    for (int lines : {5, 40}) {
+        SCOPED_TRACE(lines);
+        const int keptOpen = lines;  // the last opened: closing others moves it in the list
+        std::vector<int> closing;
+        for (int lo = 1, hi = lines; lo <= hi; ++lo, --hi) {
+            closing.push_back(hi);
+            if (lo != hi) closing.push_back(lo);
+        }
+        std::string open, close, churn;
+        for (int i = 1; i <= lines; ++i) open += "0,line,0," + std::to_string(i) + "\n";
+        for (int i : closing) {
+            close += "1000,line,1," + std::to_string(i) + ",end\n";
+            if (i == keptOpen) continue;
+            // Closed, and a new line opened in its room, near enough to the late note below.
+            churn += "1000,line,1," + std::to_string(i) + ",end\n";
+            churn += std::to_string(gap + 9000) + ",line,1," + std::to_string(100 + i) + "\n";
+        }
+        std::string reopen;
+        for (int i = lines; i >= 1; --i) reopen += tooFar + "000,line,1," + std::to_string(i) + "\n";
+        ReadOutcome ok = ReadText(WithNotes(open + close + reopen));
+        EXPECT_TRUE(ok.ok) << ok.error;
+        // The first note stands on line 8; the late note of the line left open comes last.
+        ReadOutcome refused =
+            ReadText(WithNotes(open + churn + tooFar + ",line,1," + std::to_string(keptOpen) + "\n"));
+        ExpectRefused(refused, 8 + lines + 2 * (lines - 1), "hold line");
     }
 }
 

@@ -14,14 +14,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "flow/Game.h"
+#include "flow/GameApplication.h"
 #include "gameplay/music/Level.h"
 #include "gameplay/music/LevelBeatItem.h"
 #include "screens/hud/HUDView.h"
 #include "services/analytics/TrackingManager.h"
-#include "flow/GameApplication.h"
-#include "support/FlowRig.h"
-#include "flow/Game.h"
 #include "shell/sound/SoundSystem.h"
+#include "support/FlowRig.h"
 
 using flowtest::kRate;
 using Music::HitResult;
@@ -328,6 +333,65 @@ TEST_F(MusicLevelTest, TheFirstTouchGivesDownDragAndUp) {
     Frame(2);
     EXPECT_TRUE(level->touches.empty());
     input.Detach();
+}
+
+// The interface keeps its touches: one that begins on a button never steers (and still presses
+// the button), a drag from the road onto the button lets go there, and one elsewhere steers.
+TEST_F(MusicLevelTest, TouchesOnTheInterfaceDoNotSteer) {
+    using P = engine::TouchPhase;
+    struct Step {
+        P phase;
+        engine::Vec2 at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> touches;
+        int clicks;
+    };
+    const engine::Vec2 onButton{470, 880}, road{100, 300};
+    const Case cases[] = {
+        {"begins on the button",
+         {{P::Began, onButton}, {P::Stationary, onButton}, {P::Moved, {200, 300}}, {P::Ended, {200, 300}}},
+         {},
+         0},
+        {"tapped on the button", {{P::Began, onButton}, {P::Ended, onButton}}, {}, 1},
+        {"dragged from the road onto the button",
+         {{P::Began, road}, {P::Moved, {150, 300}}, {P::Moved, onButton}, {P::Moved, road}, {P::Ended, road}},
+         {"down 100", "drag 150", "up 470"},
+         0},
+        {"on the road",
+         {{P::Began, road}, {P::Moved, {300, 300}}, {P::Ended, {300, 300}}},
+         {"down 100", "drag 300", "up 300"},
+         0},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        engine::InputSystem input;
+        input.Attach(*world);
+        Make<engine::EventSystem>("EventSystem");
+        engine::Object* canvas = engine::Object::Create("Canvas");
+        canvas->AddComponent<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>();
+        engine::Object* pause = engine::Object::Create("Pause", canvas);
+        auto* rect = pause->AddComponent<engine::RectTransform>();
+        rect->SetSizeDelta({100, 100});
+        rect->SetAnchoredPosition(onButton - engine::Vec2{270, 480});  // from the screen's centre
+        pause->AddComponent<engine::UIImage>();
+        int clicks = 0;
+        pause->AddComponent<engine::Button>()->onClick.Add([&] { clicks++; });
+        MakeLevel(kSimpleMap, nullptr);
+        Start();
+        for (const Step& s : c.steps) {
+            if (s.phase != P::Stationary) input.InjectTouch(0, s.phase, s.at);
+            Frame();
+        }
+        Frame();
+        EXPECT_EQ(level->touches, c.touches) << c.what;
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        input.Detach();
+    }
 }
 
 TEST_F(MusicLevelTest, BeatItemsAnimateInStepWithTheBeat) {

@@ -21,6 +21,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/online/SignInDialog.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
@@ -220,6 +221,28 @@ TEST_F(ScriptRunnerTest, TapsThatCannotLandSayWhy) {
     ExpectFail("tap Menu/Blank\n", 1,
                "nothing at (270, 755) takes pointers: Menu/Blank has no raycast target there");
     EXPECT_TRUE(clicks.empty());
+}
+
+// The sign-in dialog sits on a canvas of its own, outside the view manager: scripts reach it
+// by its name all the same.
+TEST_F(ScriptRunnerTest, APanelOnItsOwnCanvasIsReachedByItsName) {
+    auto tmpl = engine::Resources::Load<engine::Template>(engine::online::SignInDialog::kTemplate);
+    ASSERT_TRUE(tmpl);
+    engine::Object* panel = platform->world().Instantiate(*tmpl);
+    panel->SetName("SignInDialog");
+    auto* dialog = panel->GetComponent<engine::online::SignInDialog>();
+    ASSERT_NE(dialog, nullptr);
+    std::string created;
+    dialog->onCreate = [&](const std::string& name) { created = name; };
+    dialog->Show("Facebook account", {});
+    ExpectPass(
+        "wait-view SignInDialog 1\n"
+        "expect-text SignInDialog/Panel/Title \"Facebook account\"\n"
+        "tap SignInDialog/Panel/NewAccount/Name\n"
+        "type Alice\n"
+        "tap SignInDialog/Panel/NewAccount/Create\n");
+    EXPECT_EQ(created, "Alice");
+    ExpectFail("tap SignInDialog/Panel/Nope\n", 1, "no object 'Nope' under SignInDialog/Panel");
 }
 
 TEST_F(ScriptRunnerTest, TypedTextReachesTheFocusedField) {

@@ -59,10 +59,10 @@ void Car::BeginLevel() {
     LevelItem::BeginLevel();
     driveLevel = engine::Ref<DriveLevel>(dynamic_cast<DriveLevel*>(GetLevel()));
     state = State::RUNNING;
-    x = lastX = targetX = 0;
+    x = lastX = 0;
+    steering = {};
     wheelAngle = 0;
     hitEdgeSpeed = 0;
-    isMoving = false;
     lastDirection = Vec3::Forward();
     lastUpAngle = 0;
     InitSuspension();
@@ -87,8 +87,8 @@ void Car::UpdateLevel(float dt) {
         const float d = l ? l->GetCurrentDistance() : position.z;
         hitEdgeSpeed = 0;
         bool leftSpark = false, rightSpark = false;
-        if (isMoving) {
-            x = engine::Mathf::MoveTowards(x, targetX, steerSpeed * dt);
+        if (steering.held) {
+            x = engine::Mathf::MoveTowards(x, steering.targetX, steerSpeed * dt);
             const float limit = TrackWidth() * 0.5f - width * 0.5f;
             const float step = std::max(dt, kMinDt);
             if (x < -limit) {
@@ -179,11 +179,6 @@ void Car::UpdateCrashState(float dt) {
 }
 
 // ---------------------------------------------------------------- steering
-
-void Car::Move(float tx) {
-    targetX = tx;
-    isMoving = true;
-}
 
 float Car::GetDeltaX(float tx, float timeOffset) const {
     return std::max(std::fabs(x - tx) - steerSpeed * timeOffset, 0.0f);

@@ -25,6 +25,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "gameplay/drive/SteeringIntent.h"
 #include "gameplay/drive/car/Sparkler.h"
 #include "gameplay/drive/car/Thruster.h"
 #include "gameplay/music/LevelItem.h"
@@ -166,16 +167,19 @@ public:
     void UpdateLevel(float dt) override;
 
     // ---- steering
-    void Move(float x);
+    // The driver's intent, followed from the next step on (the level's each frame).
+    void Steer(const SteeringIntent& intent) { steering = intent; }
+    const SteeringIntent& GetSteering() const { return steering; }
+    void Move(float x) { steering = {true, x}; }
     void MoveDiff(float diffX) { Move(x + diffX); }
-    void StopMove() { isMoving = false; }
+    void StopMove() { steering.held = false; }
     float GetX() const { return x; }
     // How far the car would still be from a lateral target after steering for timeOffset.
     float GetDeltaX(float targetX, float timeOffset) const;
     engine::Vec3 GetPosition() const { return position; }
     bool IsRunning() const { return state == State::RUNNING; }
-    bool IsMoving() const { return isMoving; }
-    float GetTargetX() const { return targetX; }
+    bool IsMoving() const { return steering.held; }
+    float GetTargetX() const { return steering.targetX; }
     State GetState() const { return state; }
     float GetHitEdgeSpeed() const { return hitEdgeSpeed; }
     // The road's pose under the car (local to the car's parent).
@@ -253,8 +257,7 @@ private:
     float x = 0;
     float lastX = 0;
     float hitEdgeSpeed = 0;
-    bool isMoving = false;
-    float targetX = 0;
+    SteeringIntent steering;
     engine::Vec3 lastDirection = engine::Vec3::Forward();
     float lastUpAngle = 0;
     float displayScale = 1;

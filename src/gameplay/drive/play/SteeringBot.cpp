@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/input/InputSystem.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "gameplay/drive/car/Car.h"
 #include "gameplay/drive/targets/MarkerTarget.h"
@@ -102,22 +101,10 @@ float SteeringBot::ChooseX(const DriveLevel& level, const Car& car) {
 
 void SteeringBot::Update() {
     DriveLevel* l = level.Get();
-    engine::InputSystem* input = engine::InputSystem::Get();
-    if (!l || !input || !l->HasStarted()) return;
-    Car* car = l->GetCar();
+    if (!l || !l->HasStarted()) return;
+    const Car* car = l->GetCar();
     if (!car) return;
-    if (!touching) {
-        downPosition = {input->screenWidth() * 0.5f, input->screenHeight() * 0.3f};
-        input->InjectTouch(0, engine::TouchPhase::Began, downPosition);
-        touching = true;
-        xAtDown = car->GetX();  // the level takes the car's x when it sees the finger go down
-        return;
-    }
-    const float width =
-        l->GetScreenWidth() > 0 ? l->GetScreenWidth() : static_cast<float>(input->screenWidth());
-    const float x = ChooseX(*l, *car);
-    const float px = downPosition.x + (x - xAtDown) * width / DriveLevel::TOUCH_SENSITIVITY;
-    input->InjectTouch(0, engine::TouchPhase::Moved, {px, downPosition.y});
+    l->SetSteeringIntent({true, ChooseX(*l, *car)});
 }
 
 }  // namespace DriveGame

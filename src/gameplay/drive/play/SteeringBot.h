@@ -1,10 +1,9 @@
 #pragma once
-// A player stand-in for headless runs: it holds one finger on the screen and drags it, through
-// the input system as a real finger would, so that the car drives into the next target on the
-// road and around the obstacles. It knows what the level shows a player (the targets ahead
-// and where the car is) and nothing of the beatmap itself.
+// A player stand-in for headless runs: each frame it writes the level's steering intent, as the
+// player's drags do, so that the car drives into the next target on the road and around the
+// obstacles. It knows what the level shows a player (the targets ahead and where the car is)
+// and nothing of the beatmap itself.
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace DriveGame {
@@ -28,9 +27,6 @@ public:
 
 private:
     engine::Ref<DriveLevel> level;
-    bool touching = false;
-    engine::Vec2 downPosition;
-    float xAtDown = 0;
 };
 
 }  // namespace DriveGame

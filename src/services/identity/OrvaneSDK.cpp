@@ -1,0 +1,13 @@
+#include "services/identity/OrvaneSDK.h"
+
+#include "engine/platform/DeviceFacts.h"
+
+namespace Orvane::SDK {
+
+std::optional<std::string> OrvaneSDK::GetCountryCode(std::string* error) {
+    return engine::DeviceFacts::CountryCode(error);
+}
+
+bool OrvaneSDK::IsInternetConnected() { return engine::DeviceFacts::IsInternetReachable(); }
+
+}  // namespace Orvane::SDK
