@@ -68,7 +68,7 @@ void AudioMixer::Render(float* out, int frames, int64_t ticks) {
         lastSerial_ = c.serial;
     }
 
-    std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+    if (out) std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
 
     // Groups are added after their parents, so one pass in index order folds the tree.
     float groupGain[kMaxGroups];
@@ -82,12 +82,15 @@ void AudioMixer::Render(float* out, int frames, int64_t ticks) {
         if (v.active) MixVoice(i, v, out, frames, framesRendered_, groupGain);
     }
 
-    for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out)
+        for (size_t i = 0, n = static_cast<size_t>(frames) * kChannels; i < n; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
 
     // Decoding ahead comes after the mix, so a buffer never waits for a block it does not need.
-    for (Voice& v : voices_)
-        if (v.stream && v.active) v.stream->Prefetch(static_cast<int64_t>(v.position), v.loop);
+    // With no output nothing is read: a stream decodes what it is asked for when it is.
+    if (out)
+        for (Voice& v : voices_)
+            if (v.stream && v.active) v.stream->Prefetch(static_cast<int64_t>(v.position), v.loop);
 
     for (int i = 0; i < kMaxVoices; ++i)
         published_[i].position.store(voices_[i].position, std::memory_order_relaxed);
@@ -202,12 +205,57 @@ void AudioMixer::MixVoice(int index, Voice& v, float* out, int frames, int64_t b
     const float dl = (targetL - v.gainL) / n;
     const float dr = (targetR - v.gainR) / n;
     float gl = v.gainL, gr = v.gainR;
-    float* o = out + static_cast<size_t>(offset) * kChannels;
+    float* o = out ? out + static_cast<size_t>(offset) * kChannels : nullptr;
     const float* s = v.samples;
     const int ch = v.channels;
     bool ended = false;
 
-    if (v.stream) {
+    if (!o) {
+        // No output wanted: the position moves exactly as mixing would move it.
+        if (step == 1.0 && v.position == std::floor(v.position)) {
+            int64_t p = static_cast<int64_t>(v.position);
+            int i = 0;
+            while (i < n) {
+                if (p >= len) {
+                    if (!v.loop) {
+                        ended = true;
+                        break;
+                    }
+                    p %= len;
+                }
+                int run = static_cast<int>(std::min<int64_t>(n - i, len - p));
+                i += run;
+                p += run;
+            }
+            if (p >= len) {
+                if (v.loop)
+                    p %= len;
+                else
+                    ended = true;
+            }
+            v.position = static_cast<double>(p);
+        } else {
+            const double dlen = static_cast<double>(len);
+            double pos = v.position;
+            for (int i = 0; i < n; ++i) {
+                if (pos >= dlen) {
+                    if (!v.loop) {
+                        ended = true;
+                        break;
+                    }
+                    pos = std::fmod(pos, dlen);
+                }
+                pos += step;
+            }
+            if (pos >= dlen) {
+                if (v.loop)
+                    pos = std::fmod(pos, dlen);
+                else
+                    ended = true;
+            }
+            v.position = pos;
+        }
+    } else if (v.stream) {
         ended = MixStreamed(v, o, n, step, gl, gr, dl, dr);
     } else if (step == 1.0 && v.position == std::floor(v.position)) {
         // Same rate, whole-sample position: straight copy.

@@ -87,7 +87,8 @@ public:
     bool Push(const Command& c) { return commands_.Push(c); }
 
     // Audio thread: mixes `frames` frames of interleaved stereo into out (which it
-    // overwrites). `ticks` is the device's time of this call.
+    // overwrites). `ticks` is the device's time of this call. A null out mixes nothing
+    // and moves every voice and the clock on just as mixing would (a device nobody hears).
     void Render(float* out, int frames, int64_t ticks);
 
     // Any thread.

@@ -55,7 +55,9 @@ void VirtualAudioDevice::Stop() {
 
 void VirtualAudioDevice::RenderOne(int64_t ticks) {
     if (mixer_) {
-        mixer_->Render(buffer_.data(), bufferFrames_, ticks);
+        // Nobody hears a virtual device: unless its output is kept, the voices and the clock
+        // move on without the samples being mixed.
+        mixer_->Render(capture_ ? buffer_.data() : nullptr, bufferFrames_, ticks);
     } else {
         std::fill(buffer_.begin(), buffer_.end(), 0.0f);
     }

@@ -237,4 +237,50 @@ TEST(AudioMix, PitchZeroHoldsTheVoiceSilent) {
     EXPECT_EQ(RampFrame(rig.Left(at)), held);
 }
 
+// A virtual device whose output nobody keeps mixes no samples: every voice and the clock must
+// still move exactly as they do when the output is mixed.
+TEST(AudioMix, AVoiceNobodyHearsMovesOnAsAMixedOneDoes) {
+    struct Case {
+        const char* name;
+        int frames, rate;
+        float pitch;
+        bool loop;
+        double startAfter;  // seconds of device time before it starts (0: now)
+    } cases[] = {
+        {"same rate", 20000, 48000, 1.0f, false, 0},
+        {"same rate, runs out", 3000, 48000, 1.0f, false, 0},
+        {"resampled", 20000, 44100, 1.0f, false, 0},
+        {"pitched, runs out", 5000, 48000, 1.7f, false, 0},
+        {"looping", 3000, 48000, 1.0f, true, 0},
+        {"looping, pitched", 2999, 44100, 1.3f, true, 0},
+        {"scheduled later", 20000, 48000, 1.0f, false, 0.01},
+    };
+    for (const auto& c : cases) {
+        Rig mixed(256), silent(256);
+        silent.device->SetCapture(false);
+        silent.device->ClearCapture();  // what the start rendered
+        std::vector<engine::AudioVoice> voices;
+        for (Rig* rig : {&mixed, &silent}) {
+            auto v = rig->system->CreateVoice();
+            v.SetClip(Ramp(c.frames, c.rate));
+            v.SetPitch(c.pitch);
+            v.SetLoop(c.loop);
+            if (c.startAfter > 0)
+                v.PlayScheduled(rig->system->DspTime() + c.startAfter);
+            else
+                v.Play();
+            voices.push_back(std::move(v));
+        }
+        for (int buffer = 0; buffer < 80; buffer++) {
+            mixed.device->Pump();
+            silent.device->Pump();
+            ASSERT_EQ(voices[0].TimeSamples(), voices[1].TimeSamples()) << c.name << " buffer " << buffer;
+            ASSERT_EQ(voices[0].IsPlaying(), voices[1].IsPlaying()) << c.name << " buffer " << buffer;
+            ASSERT_EQ(mixed.system->DspTime(), silent.system->DspTime()) << c.name;
+        }
+        EXPECT_GT(mixed.FirstSound(), -1) << c.name << ": the mixed one was heard";
+        EXPECT_EQ(silent.CapturedFrames(), 0) << c.name;
+    }
+}
+
 }  // namespace
