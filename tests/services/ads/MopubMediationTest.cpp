@@ -253,6 +253,20 @@ TEST_F(MopubMediationTest, AnInterstitialNeverReportedClosedReleasesItsCallerAft
     EXPECT_TRUE(logged);
 }
 
+// A show the network refuses (a reward video is already on the screen) is never dismissed:
+// its caller goes on at once instead of after the 120 s limit.
+TEST_F(MopubMediationTest, AnInterstitialTheNetworkCannotShowAnswersItsCallerAtOnce) {
+    Start(Quick());
+    Frames(2);
+    ads->ShowRewardedVideo(nullptr, nullptr);
+    ASSERT_NE(Shown(), nullptr);
+    int closed = 0;
+    ads->ShowInterstitial([&] { closed++; });
+    Frames(3);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ads->IsShowingInterstitial());
+}
+
 // The reward may be told after the close: within 3 s it still counts.
 TEST_F(MopubMediationTest, ARewardToldWithin3sOfTheCloseIsGrantedAndOneLaterIsNot) {
     struct Case {
