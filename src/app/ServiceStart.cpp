@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
 #include "flow/GameApplication.h"
+#include "services/ads/MopubMediation.h"
+#include "services/ads/OrvaneTenjin.h"
+#include "services/ads/SoomlaWrapper.h"
 #include "services/analytics/TrackingManager.h"
 #include "services/config/RemoteConfig.h"
 #include "services/identity/DeviceInfo.h"
@@ -40,12 +43,22 @@ void Apply(GameApplication& app, const GameConfig& config) {
     app.RateLevel = config.rateLevel;
     app.DatabaseUrl = config.databaseUrl;
     app.AudioOffset = config.audioOffset;
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetAdsFrequency(&config.adsFrequencyDef);
     app.SetDebugCode(config.debugCode);
+}
+
+// What the start-up hands on with the maker user id.
+void OnOVUID(const std::string& ovuid) {
+    TrackingManager::Instance()->SetOVUID(ovuid);
+    SoomlaWrapper::AddExtraUserID(ovuid);
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetUserID(ovuid);
 }
 
 }  // namespace
 
 engine::Routine Run(GameApplication& app, std::string gameInfoFile, std::optional<GameConfig>* applied) {
+    SoomlaWrapper::Initialize();
+    OrvaneTenjin::Instance()->Init();
     std::shared_ptr<GameInfo> info = LoadGameInfo(gameInfoFile);
     std::optional<GameConfig> config;
     if (!info) {
@@ -65,7 +78,7 @@ engine::Routine Run(GameApplication& app, std::string gameInfoFile, std::optiona
         if (!hasService) engine::Log::Info("[drivegame] no maker service address: the game runs offline");
         const bool online = hasService && OrvaneSDK::IsInternetConnected();
         if (online && device->OVUID().empty()) co_await device->RequestingOVUID(*info, nullptr);
-        tracker->SetOVUID(device->OVUID());
+        OnOVUID(device->OVUID());
         auto take = [&config](const GameConfig& c) { config = c; };
         RemoteConfig* remote = RemoteConfig::Instance();
         if (online)
