@@ -10,6 +10,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Texture.h"
 #include "engine/store/AtomicFile.h"
+#include "engine/store/Folders.h"
 #include "services/analytics/TrackingManager.h"
 #include "services/endpoints/MakerEndpoints.h"
 #include "services/identity/DeviceInfo.h"
@@ -61,6 +62,12 @@ void CrossPromo::OnDestroy() {
 // ---------------------------------------------------------------- the default promotion
 
 engine::Routine CrossPromo::LoadDefaultData() {
+    // A build may ship no default promotion; that is no error worth a line at every start.
+    std::error_code ec;
+    if (!std::filesystem::exists(engine::Folders::StreamingAssets() + "/" + DEFAULT_DATA_PATH, ec)) {
+        Logger::Important("no default promotion in this build", TAG);
+        co_return;
+    }
     std::optional<std::string> text;
     co_await Utils::GetStreamingAssetText(DEFAULT_DATA_PATH,
                                           [&](std::optional<std::string> t) { text = std::move(t); });

@@ -245,6 +245,13 @@ TEST_F(CrossPromoTest, TapsReportAClickAndOpenTheStorePage) {
 }
 
 TEST_F(CrossPromoTest, WithNothingToShowTheTileShowsTheDefaultOrHides) {
+    {
+        // A build without a default promotion: no error for it.
+        engine::LogCapture log;
+        ASSERT_TRUE(Run(promo->LoadDefaultData()));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+        EXPECT_FALSE(promo->HasDefaultCrossPromo());
+    }
     RecordingTile tile;
     promo->UpdateButton(tile, true);
     EXPECT_EQ(tile.hidden, 1);
