@@ -19,6 +19,7 @@
 #include "services/accounts/AccountManager.h"
 #include "services/accounts/UserData.h"
 #include "services/ads/MopubMediation.h"
+#include "services/downloads/DownloadManager.h"
 #include "shell/binding/Context.h"
 #include "shell/catalogue/BeatmapDifficultyText.h"
 #include "shell/orvane/JsonRecord.h"
@@ -74,6 +75,7 @@ void GameApplication::Init() {
     // a second.
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     engine::Folders::RemoveInterruptedWrites();  // temporary files of writes killed midway
+    if (!downloadManager) SetDownloadManager(MakeDownloadManager());
     LoadVideoSettings();
     LoadLocalSongBundleManifest();
     LoadData();
@@ -755,6 +757,19 @@ bool GameApplication::UpdateSongBundleMap(const std::string& name, const std::st
 bool GameApplication::HasCachedBundle(const std::string& name) const {
     const BundleItem* item = songBundleMap.Find(name);
     return item && item->url == "cached";
+}
+
+std::unique_ptr<BundleDownloadQueue> GameApplication::MakeDownloadManager() {
+    // The queue lives inside this object, so its reports can reach it directly.
+    Orvane::DownloadManager::Hooks hooks;
+    hooks.onUpdate = [this](const std::string& name, float progress) {
+        OnUpdateDownloadingBundle(name, progress);
+    };
+    hooks.onFinish = [this](const std::string& name, bool result) {
+        OnFinishDownloadingBundle(name, result);
+    };
+    hooks.persistentPath = [](const std::string& path) { return GetPersistentPath(path); };
+    return std::make_unique<Orvane::DownloadManager>(std::move(hooks));
 }
 
 void GameApplication::DownloadBundle(const std::string& name, const std::string& url) {

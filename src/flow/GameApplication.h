@@ -340,6 +340,8 @@ public:
     static std::string GetPersistentPath(const std::string& path);
     static std::string GetStreamingPath(const std::string& path);
 
+    // The game's queue (Orvane::DownloadManager reporting here); Init installs it unless one is set.
+    std::unique_ptr<BundleDownloadQueue> MakeDownloadManager();
     void SetDownloadManager(std::unique_ptr<BundleDownloadQueue> queue) {
         downloadManager = std::move(queue);
     }
