@@ -29,6 +29,13 @@ protected:
     void SetUp() override {
         HeadlessGameTest::SetUp();
         data->SetStreamingAssets("");
+        // Thirty frames a second of song time: the car's way is tested over each frame's
+        // whole path, so the results are those of sixty, at half the work.
+        platform.reset();
+        engine::PlatformConfig pc;
+        pc.headless = true;
+        pc.headlessStep = 1.0 / 30;
+        platform = std::make_unique<engine::Platform>(pc);
     }
     // The chart played to its result, by the bot or with no input at all.
     std::optional<PlaySession::Result> Play(const std::string& difficulty, bool bot) {
