@@ -127,6 +127,7 @@ void World::AwakeAndEnable(Component* c) {
     Object* o = c->owner_;
     if (!c->awoken_) {
         c->awoken_ = true;
+        order_.Awoken(c);
         Guard(c, "Awake", [&] { c->Awake(); });
     }
     if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && o->activeInHierarchy()) {
