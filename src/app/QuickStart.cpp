@@ -7,6 +7,10 @@
 #include "engine/core/Log.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
+#include "services/accounts/AccountManager.h"
+#include "services/accounts/AccountManagerAndroidImpl.h"
+#include "services/accounts/FirebaseUserDatabase.h"
+#include "services/accounts/UserData.h"
 #include "shell/views/UIManager.h"
 
 DG_REGISTER_COMPONENT(QuickStart)
@@ -30,6 +34,14 @@ engine::Routine QuickStart::Run() {
     std::optional<Orvane::GameConfig> config;
     co_await ServiceStart::Run(*app, gameInfoFile, &config);
     co_await app->LoadGameData();
+    // The player's record: the coins, owned songs and cars and the active car.
+    using namespace Orvane::Accounts;
+    AccountManager* accounts = AccountManager::Instance();
+    if (!accounts) accounts = AccountManager::Create();
+    co_await accounts->Init(std::make_unique<AccountManagerAndroidImpl>(),
+                            std::make_unique<FirebaseUserDatabase<UserData>>());
+    app->SetupUserData();
+    app->FixSave();
     std::vector<std::string> songs = ServiceStart::CampaignLevels(*app, *config);
     if (songs.empty()) {
         Fail("the catalogue lists no song");

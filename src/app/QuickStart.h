@@ -1,7 +1,9 @@
 #pragma once
 // Until the start-up sequence exists: initialises the application object, starts the
 // maker's services (ServiceStart: identity, user id, the remote configuration applied),
-// reads the catalogues, makes the campaign from the configuration's levels and starts its
+// reads the catalogues, binds the player's record (the account manager, on the device
+// only when the cloud services are not there) and carries an older game's items into it,
+// makes the campaign from the configuration's levels and starts its
 // first song through the flow controller, then fades
 // out the overlay the load faded in. GameStart puts one into the Game scene.
 #include <string>

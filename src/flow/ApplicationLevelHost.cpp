@@ -46,7 +46,8 @@ Base::CarChoice ApplicationLevelHost::ChooseCar() const {
     Base::CarChoice choice;
     GameApplication* app = GameApplication::Instance();
     if (!app) return choice;
-    const CarData* active = app->GetDefaultCarData();
+    // The car picked in the garage (the default one until the player picks another).
+    const CarData* active = app->GetActiveCarData();
     if (!active || active->name.empty()) return choice;
     choice.car = app->GetCarTemplate(active->name);
     choice.carName = active->name;
@@ -74,18 +75,21 @@ Base::CarChoice ApplicationLevelHost::ChooseCar() const {
     choice.wheel = save->wheel;
     choice.hat = save->hat;
     choice.colorValue = GameApplication::GetColorFromValue(save->color);
-    if (const WheelData* wheel = app->GetWheelData(save->wheel)) choice.wheelTemplate = app->GetWheelTemplate(wheel->name);
+    if (const WheelData* wheel = app->GetWheelData(save->wheel))
+        choice.wheelTemplate = app->GetWheelTemplate(wheel->name);
     if (!choice.wheelTemplate) {
         const CarData* data = app->GetCarData(choice.carName);
         const WheelData* fallback = data ? data->defaultWheel.get() : nullptr;
-        engine::Log::Error(std::string(TAG) + "the wheel " + std::to_string(save->wheel) + " of the car \"" +
-                           choice.carName + "\" cannot be fitted; " +
-                           (fallback ? "its default wheel \"" + fallback->name + "\" is" : "the car's own wheels are") +
-                           " used instead");
+        engine::Log::Error(
+            std::string(TAG) + "the wheel " + std::to_string(save->wheel) + " of the car \"" +
+            choice.carName + "\" cannot be fitted; " +
+            (fallback ? "its default wheel \"" + fallback->name + "\" is" : "the car's own wheels are") +
+            " used instead");
         if (fallback) choice.wheelTemplate = app->GetWheelTemplate(fallback->name);
     }
     if (save->hat >= 0) {
-        if (const HatData* hat = app->GetHatData(save->hat)) choice.hatTemplate = app->GetHatTemplate(hat->name);
+        if (const HatData* hat = app->GetHatData(save->hat))
+            choice.hatTemplate = app->GetHatTemplate(hat->name);
         if (!choice.hatTemplate)
             engine::Log::Error(std::string(TAG) + "the hat " + std::to_string(save->hat) + " of the car \"" +
                                choice.carName + "\" cannot be worn; the car drives without a hat");
@@ -99,9 +103,13 @@ Base::LevelHost* StandaloneLevelHost::Get() {
     return &host;
 }
 
-void StandaloneLevelHost::SetWin(bool) { engine::Log::Info("[Level] won; there is no flow controller to go on"); }
+void StandaloneLevelHost::SetWin(bool) {
+    engine::Log::Info("[Level] won; there is no flow controller to go on");
+}
 
-void StandaloneLevelHost::SetLose() { engine::Log::Info("[Level] lost; there is no flow controller to go on"); }
+void StandaloneLevelHost::SetLose() {
+    engine::Log::Info("[Level] lost; there is no flow controller to go on");
+}
 
 void StandaloneLevelHost::BackToPlaylist() {
     engine::Log::Info("[Level] back to the song list; there is no flow controller to go on");

@@ -13,8 +13,8 @@ public:
     const GameParams& GetGameParams() const override;
     void SaveLevel() override;
     void AddCoin(int value) override;
-    // The garage's active car (until the user record keeps one, the catalogue's default
-    // car) with the player's saved look; a part that cannot be fitted is logged and falls
+    // The garage's active car (the player's record's; the catalogue's default car when it
+    // names none or one the catalogue no longer has) with the player's saved look; a part that cannot be fitted is logged and falls
     // back to the car's default.
     Base::CarChoice ChooseCar() const override;
 };

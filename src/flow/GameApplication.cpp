@@ -13,11 +13,13 @@
 #include "engine/render/Texture.h"
 #include "engine/store/AtomicFile.h"
 #include "engine/store/Folders.h"
-#include "shell/catalogue/BeatmapDifficultyText.h"
 #include "flow/CatalogueReader.h"
-#include "flow/ProgressFile.h"
 #include "flow/Game.h"
+#include "flow/ProgressFile.h"
+#include "services/accounts/AccountManager.h"
+#include "services/accounts/UserData.h"
 #include "shell/binding/Context.h"
+#include "shell/catalogue/BeatmapDifficultyText.h"
 #include "shell/orvane/JsonRecord.h"
 #include "shell/orvane/Logger.h"
 #include "shell/orvane/OfflineData.h"
@@ -83,7 +85,7 @@ void GameApplication::PublishGameNode() const {
     Context::Root->SetData("game.checkpointCoin", ContextObject(p.checkpointCoin));
     Context::Root->SetData("game.levelVideoCoinMultiplier", ContextObject(p.levelVideoCoinMultiplier));
     Context::Root->SetData("game.coinVideoReward", ContextObject(p.coinVideoReward));
-    Context::Root->SetData("game.coin", ContextObject(coinAmount));
+    Context::Root->SetData("game.coin", ContextObject(GetCoinAmount()));
 }
 
 // ---------------------------------------------------------------- catalogues
@@ -275,15 +277,14 @@ void GameApplication::LoadData() {
     const bool newer = contents.version && *contents.version > DATA_VERSION;
     if (!contents.error.empty() || newer) {
         std::string aside, why;
-        const std::string suffix =
-            newer ? ".v" + std::to_string(*contents.version) : std::string(".damaged");
+        const std::string suffix = newer ? ".v" + std::to_string(*contents.version) : std::string(".damaged");
         if (engine::AtomicFile::KeepAside(path, suffix, engine::AtomicFile::Aside::Link, &aside, &why))
-            Orvane::Logger::Important("game.bin " +
-                                          (newer ? "of version " + std::to_string(*contents.version) +
-                                                       " (a newer game's)"
-                                                 : std::string("as it was read")) +
-                                          " is kept as " + aside,
-                                      EXCEPTION_TAG);
+            Orvane::Logger::Important(
+                "game.bin " +
+                    (newer ? "of version " + std::to_string(*contents.version) + " (a newer game's)"
+                           : std::string("as it was read")) +
+                    " is kept as " + aside,
+                EXCEPTION_TAG);
         else
             Orvane::Logger::Error("game.bin cannot be kept aside: " + why, EXCEPTION_TAG);
     }
@@ -293,9 +294,10 @@ void GameApplication::LoadData() {
     if (!contents.version || *contents.version >= DATA_VERSION) return;
     if (HasPendingItems()) {
         // The owned items live only in this file until the player's record takes them.
-        Orvane::Logger::Important("game.bin (version " + std::to_string(*contents.version) + ") holds " +
-                            std::to_string(savedItemHashes->size()) +
-                            " owned items not stored elsewhere yet; it keeps its version until they are");
+        Orvane::Logger::Important(
+            "game.bin (version " + std::to_string(*contents.version) + ") holds " +
+            std::to_string(savedItemHashes->size()) +
+            " owned items not stored elsewhere yet; it keeps its version until they are");
         return;
     }
     SaveData();
@@ -306,8 +308,9 @@ bool GameApplication::HasPendingItems() const { return savedItemHashes && !saved
 bool GameApplication::SaveData() {
     size_t dropped = 0;
     std::vector<uint8_t> bytes =
-        HasPendingItems() ? ProgressFile::WriteWithItems(campaign.SavedLevelHashes(), *savedItemHashes, &dropped)
-                          : ProgressFile::Write(campaign.SavedLevelHashes(), &dropped);
+        HasPendingItems()
+            ? ProgressFile::WriteWithItems(campaign.SavedLevelHashes(), *savedItemHashes, &dropped)
+            : ProgressFile::Write(campaign.SavedLevelHashes(), &dropped);
     if (dropped)
         Orvane::Logger::Error(std::to_string(dropped) + " records do not fit the progress file",
                               EXCEPTION_TAG);
@@ -366,14 +369,21 @@ std::optional<CarSave> GameApplication::LoadCar(const std::string& name) const {
     if (!Orvane::OfflineData::ContainsKey(key)) return std::nullopt;  // never saved
     std::string text = Orvane::OfflineData::GetString(key);
     std::string why = "it is empty";
-    std::optional<CarSave> save;
-    if (!text.empty()) save = CarSave::FromJson(text, &why);
-    if (save) return save;
+    if (!text.empty()) {
+        // Keys the save lacks (an older game wrote fewer) keep the values of the car's fresh
+        // save, not zeros: a save without "wheel" keeps the car's default wheel.
+        const CarData* car = GetCarData(name);
+        CarSave save = car ? CreateDefaultCarSave(*car) : CarSave{};
+        auto j = Orvane::JsonRecord::Parse(text, &why);
+        if (j && Orvane::JsonRecord::FromJson(*j, save, &why)) return save;
+    }
     // The next save of this car writes over the key: what it held is kept under another,
     // never over an earlier copy.
     std::string aside = key + DAMAGED_SUFFIX;
-    for (int n = 1; Orvane::OfflineData::ContainsKey(aside); ++n) aside = key + DAMAGED_SUFFIX + "." + std::to_string(n);
-    Orvane::Logger::Error("the garage save of " + name + " cannot be read (" + why + "); it is kept as " + aside);
+    for (int n = 1; Orvane::OfflineData::ContainsKey(aside); ++n)
+        aside = key + DAMAGED_SUFFIX + "." + std::to_string(n);
+    Orvane::Logger::Error("the garage save of " + name + " cannot be read (" + why + "); it is kept as " +
+                          aside);
     Orvane::OfflineData::SetString(aside, text);
     return std::nullopt;
 }
@@ -407,15 +417,229 @@ engine::Color GameApplication::GetColorFromValue(int value) {
             1.0f};
 }
 
-// ---------------------------------------------------------------- coins and debug mode
+engine::Color GameApplication::GetCarColor(const std::string& name) const {
+    const CarSave* save = GetCarSave(name);
+    return save ? GetColorFromValue(save->color) : engine::Color{1, 1, 1, 1};
+}
 
-void GameApplication::AddCoin(int value, bool) {
-    if (value == 0) return;
-    // Summed wide and held to 0..INT_MAX: a huge reward must not wrap the balance negative.
-    const int64_t sum = static_cast<int64_t>(coinAmount) + value;
-    coinAmount = static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
+namespace {
+bool Contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+}  // namespace
+
+template <class Change>
+bool GameApplication::ChangeCarSave(const std::string& name, bool save, Change change) {
+    auto it = carSaves.find(name);
+    if (it == carSaves.end()) return false;
+    if (!change(it->second)) return false;
+    if (save) SaveCar(name, it->second);
+    return true;
+}
+
+bool GameApplication::SetCarColor(const std::string& name, engine::Color color, bool save) {
+    const int value = GetValueFromColor(color);
+    return ChangeCarSave(name, save, [value](CarSave& s) {
+        if (s.color == value) return false;
+        s.color = value;
+        return true;
+    });
+}
+
+bool GameApplication::SetCarFinishType(const std::string& name, CarFinishType finish, bool save) {
+    const int value = static_cast<int>(finish);
+    return ChangeCarSave(name, save, [value](CarSave& s) {
+        if (s.finishType == value) return false;
+        s.finishType = value;
+        return true;
+    });
+}
+
+bool GameApplication::SetCarWheel(const std::string& name, int id, bool save) {
+    return ChangeCarSave(name, save, [id](CarSave& s) {
+        if (!Contains(s.unlockedWheels, id) || s.wheel == id) return false;
+        s.wheel = id;
+        return true;
+    });
+}
+
+bool GameApplication::UnlockCarWheel(const std::string& name, int id, bool save) {
+    return ChangeCarSave(name, save, [id](CarSave& s) {
+        if (Contains(s.unlockedWheels, id)) return false;
+        s.unlockedWheels.push_back(id);
+        return true;
+    });
+}
+
+bool GameApplication::SetCarHat(const std::string& name, int id, bool save) {
+    return ChangeCarSave(name, save, [id](CarSave& s) {
+        if ((id >= 0 && !Contains(s.unlockedHats, id)) || s.hat == id) return false;
+        s.hat = id < 0 ? -1 : id;
+        return true;
+    });
+}
+
+bool GameApplication::UnlockCarHat(const std::string& name, int id, bool save) {
+    return ChangeCarSave(name, save, [id](CarSave& s) {
+        if (Contains(s.unlockedHats, id)) return false;
+        s.unlockedHats.push_back(id);
+        return true;
+    });
+}
+
+int GameApplication::GetCarIndex(const std::string& name) const {
+    auto it = std::find(carNameList.begin(), carNameList.end(), name);
+    return it == carNameList.end() ? -1 : static_cast<int>(it - carNameList.begin());
+}
+
+std::string GameApplication::GetCarName(int index) const {
+    const int n = static_cast<int>(carNameList.size());
+    if (n == 0) return {};
+    return carNameList[static_cast<size_t>(((index % n) + n) % n)];
+}
+
+std::string GameApplication::GetNextCarName(const std::string& name) const {
+    const int i = GetCarIndex(name);
+    return i < 0 ? name : GetCarName(i + 1);
+}
+
+std::string GameApplication::GetPrevCarName(const std::string& name) const {
+    const int i = GetCarIndex(name);
+    return i < 0 ? name : GetCarName(i - 1);
+}
+
+// ---------------------------------------------------------------- inventory and debug mode
+
+Orvane::Accounts::UserData* GameApplication::GetUserData() const {
+    auto* accounts = Orvane::Accounts::AccountManager::Instance();
+    return accounts ? accounts->GetUserData<Orvane::Accounts::UserData>() : nullptr;
+}
+
+namespace {
+void MarkChanged() {
+    if (auto* accounts = Orvane::Accounts::AccountManager::Instance()) accounts->MarkUserDataChanged();
+}
+bool PricedToOwn(PriceType t) { return t == PriceType::CASH || t == PriceType::VIP; }
+}  // namespace
+
+int GameApplication::GetCoinAmount() const {
+    const auto* data = GetUserData();
+    return data ? data->coin : 0;
+}
+
+void GameApplication::AddCoin(int value, bool saveToDisk) {
+    auto* data = GetUserData();
+    if (value == 0 || !data) return;
+    data->AddCoin(value);
     if (Game* g = Game::Instance()) g->NotifyCoinChanged();
-    if (Context::Root) Context::Root->SetData("game.coin", ContextObject(coinAmount));
+    if (Context::Root) Context::Root->SetData("game.coin", ContextObject(data->coin));
+    if (saveToDisk) MarkChanged();
+}
+
+bool GameApplication::HasSong(int id) const {
+    const auto* data = GetUserData();
+    return data && data->HasSong(id);
+}
+
+bool GameApplication::HasCar(int id) const {
+    const auto* data = GetUserData();
+    return data && data->HasCar(id);
+}
+
+void GameApplication::SaveSong(int id, bool saveToDisk) {
+    auto* data = GetUserData();
+    if (!data) return;
+    data->AddSong(id);
+    if (saveToDisk) MarkChanged();
+}
+
+void GameApplication::SaveCar(int id, bool saveToDisk) {
+    auto* data = GetUserData();
+    if (!data) return;
+    data->AddCar(id);
+    if (saveToDisk) MarkChanged();
+}
+
+bool GameApplication::OwnsSong(const SongData& song) const {
+    return HasSong(song.id) || PricedToOwn(song.price.type) || PricedToOwn(song.price2.type);
+}
+
+bool GameApplication::OwnsCar(const CarData& car) const {
+    return HasCar(car.id) || PricedToOwn(car.price.type);
+}
+
+bool GameApplication::SetActiveCar(int id, bool saveToDisk) {
+    auto* data = GetUserData();
+    const CarData* car = GetCarData(id);
+    if (!data || !car || !OwnsCar(*car) || data->activeCar == id) return false;
+    data->activeCar = id;
+    if (saveToDisk) MarkChanged();
+    return true;
+}
+
+const CarData* GameApplication::GetActiveCarData() const {
+    auto* data = GetUserData();
+    const CarData* def = GetDefaultCarData();
+    if (!data || data->activeCar <= 0) {
+        // Not saved: the record says "none" until the player picks a car.
+        if (data && def) data->activeCar = def->id;
+        return def;
+    }
+    const CarData* active = GetCarData(data->activeCar);
+    // A car taken out of the catalogue since: drive the default one; the record keeps its
+    // id in case a later catalogue brings it back.
+    return active ? active : def;
+}
+
+void GameApplication::SetupUserData() {
+    auto* data = GetUserData();
+    if (Context::Root) Context::Root->SetData("game.coin", ContextObject(GetCoinAmount()));
+    if (!data || data->activeCar > 0) return;
+    if (const CarData* def = GetDefaultCarData()) data->activeCar = def->id;
+}
+
+void GameApplication::UploadData() { MarkChanged(); }
+
+void GameApplication::FixSave() {
+    auto* data = GetUserData();
+    if (!data) return;  // the items stay in the progress file until there is a record
+    bool changed = false;
+    if (Orvane::OfflineData::ContainsKey(OLD_ACTIVE_CAR_KEY)) {
+        const std::string oldName = Orvane::OfflineData::GetString(OLD_ACTIVE_CAR_KEY);
+        Orvane::OfflineData::ClearKey(OLD_ACTIVE_CAR_KEY);
+        if (const CarData* car = oldName.empty() ? nullptr : GetCarData(oldName)) {
+            data->activeCar = car->id;
+            changed = true;
+        } else if (!oldName.empty()) {
+            Orvane::Logger::Error("the older game's active car \"" + oldName + "\" is not in the catalogue");
+        }
+    }
+    const CarData* def = GetDefaultCarData();
+    if (data->activeCar < 1 && def) {
+        data->activeCar = def->id;
+        changed = true;
+    }
+    if (const CarData* active = GetCarData(data->activeCar);
+        active && active->price.type != PriceType::VIP && !data->HasCar(active->id)) {
+        data->AddCar(active->id);
+        changed = true;
+    }
+    const bool hadItems = savedItemHashes.has_value();
+    if (hadItems) {
+        for (const auto& car : catalogue.cars.List()) {
+            if (data->HasCar(car->id)) continue;
+            std::optional<LevelHash> h = GetHash(car->name);
+            if (h && savedItemHashes->count(*h)) {
+                data->AddCar(car->id);
+                changed = true;
+            }
+        }
+    }
+    if (changed) MarkChanged();
+    if (!hadItems) return;
+    // The record holding the items is saved: the progress file no longer needs to carry them.
+    savedItemHashes.reset();
+    SaveData();
 }
 
 void GameApplication::EnableDebugMode() {

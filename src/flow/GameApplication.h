@@ -14,10 +14,11 @@
 // shipped copy) in use, says why in the log, and forgets "DatabaseURL" so that the next
 // start tries again.
 //
-// Parts that later work fills in, kept here as the least that the flow controller and
-// the levels need: the coin balance (until the user record exists it is kept in memory
-// only) and the debug mode (a flag and the HUD's debug button; no console yet). Languages
-// are in Localization.h.
+// What the player has (coins, owned songs and cars, the active car) lives in the player's
+// record, held by the account manager (AccountManager) and kept on the device and in the
+// cloud; this object reads and changes it there. Without an account manager there is no
+// record: the balance reads 0 and changes do nothing. The debug mode is a flag and the
+// HUD's debug button (no console yet). Languages are in Localization.h.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,20 +33,23 @@
 #include "engine/core/Multicast.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
-#include "shell/catalogue/BeatmapDifficulty.h"
-#include "shell/catalogue/BundleDownloadQueue.h"
 #include "flow/BundleManifest.h"
 #include "flow/Campaign.h"
-#include "shell/catalogue/CarSave.h"
 #include "flow/Catalogue.h"
 #include "flow/GameVideoSettings.h"
 #include "flow/LevelHash.h"
 #include "flow/SongBundleMap.h"
+#include "shell/catalogue/BeatmapDifficulty.h"
+#include "shell/catalogue/BundleDownloadQueue.h"
+#include "shell/catalogue/CarSave.h"
 #include "shell/events/EventChannels.h"
 #include "shell/localization/Localization.h"
 #include "shell/utilities/SingletonPersistent.h"
 
 class Game;
+namespace Orvane::Accounts {
+class UserData;
+}
 namespace engine {
 class Template;
 class Texture;
@@ -221,12 +225,58 @@ public:
     static int GetValueFromColor(engine::Color color);
     static engine::Color GetColorFromValue(int value);
     const std::vector<std::string>& GetCarNameList() const { return carNameList; }
+    // The unpacked colour of the car's save; white for a car without one.
+    engine::Color GetCarColor(const std::string& name) const;
+    // Each Set and Unlock answers whether something changed; a name that is not a catalogue
+    // car answers false. `save` writes the car's save when it changed.
+    bool SetCarColor(const std::string& name, engine::Color color, bool save);
+    bool SetCarFinishType(const std::string& name, CarFinishType finish, bool save);
+    bool SetCarWheel(const std::string& name, int id, bool save);
+    bool UnlockCarWheel(const std::string& name, int id, bool save);
+    // -1 takes the hat off.
+    bool SetCarHat(const std::string& name, int id, bool save);
+    bool UnlockCarHat(const std::string& name, int id, bool save);
+    // Car order: the catalogue's, wrapping at both ends.
+    int GetCarIndex(const std::string& name) const;
+    std::string GetCarName(int index) const;
+    std::string GetNextCarName(const std::string& name) const;
+    std::string GetPrevCarName(const std::string& name) const;
 
-    // ---------------------------------------------------------------- coins and debug mode
+    // ---------------------------------------------------------------- inventory and debug mode
 
-    int GetCoinAmount() const { return coinAmount; }
-    // Adds coins (negative to spend); the balance never drops below 0.
+    // The account manager's record of the player; null without an account manager.
+    Orvane::Accounts::UserData* GetUserData() const;
+    // 0 without a record.
+    int GetCoinAmount() const;
+    // Adds coins (negative to spend); the balance stays within 0..INT_MAX. Tells the flow
+    // controller's coin listeners and publishes "game.coin"; saveToDisk marks the record
+    // changed (saved on the device and uploaded).
     void AddCoin(int value, bool saveToDisk);
+    // Whether the record holds the id (false without a record).
+    bool HasSong(int id) const;
+    bool HasCar(int id) const;
+    void SaveSong(int id, bool saveToDisk);
+    void SaveCar(int id, bool saveToDisk);
+    // Owned as the screens see it: held by the record, or priced CASH or VIP (a song by
+    // either of its prices).
+    bool OwnsSong(const SongData& song) const;
+    bool OwnsCar(const CarData& car) const;
+    // Makes an owned catalogue car the active one; false when nothing changed (no record,
+    // not a catalogue car, not owned, already active).
+    bool SetActiveCar(int id, bool saveToDisk);
+    // The active car; the default car when none is set or the set one left the catalogue
+    // (the record keeps its id). Null without cars.
+    const CarData* GetActiveCarData() const;
+    // After the record was bound or replaced (start-up, sign-in, merge): publishes the
+    // balance and sets the default car when none is active.
+    void SetupUserData();
+    void UploadData();
+    // At the start of play: carries the active car of older games and the owned cars of a
+    // version-3 progress file into the record; once the record holding them is saved, the
+    // progress file is written again as version 4.
+    void FixSave();
+    static constexpr const char* OLD_ACTIVE_CAR_KEY = "shop_active_car";
+
     void SetDebugCode(const std::string& code) { debugCode = code; }
     const std::string& GetDebugCode() const { return debugCode; }
     // On from the first EnableDebugMode() for the rest of the run.
@@ -318,6 +368,9 @@ public:
 
 private:
     bool InstallFile(const std::string& path, const char* what);
+    // Runs change on the named car's save; writes it when it changed and `save` is set.
+    template <class Change>
+    bool ChangeCarSave(const std::string& name, bool save, Change change);
     bool InstallShipped();
 
     Catalogue catalogue;
@@ -335,7 +388,6 @@ private:
     std::unique_ptr<BundleDownloadQueue> downloadManager;
     std::map<std::string, FinishCallbacks> finishDownloadBundleCallbacks;
     std::map<std::string, UpdateCallbacks> updateDownloadBundleCallbacks;
-    int coinAmount = 0;
     std::string debugCode;
     bool isDebugMode = false;
     engine::Ref<Game> game;

@@ -1,6 +1,6 @@
-#include "flow/Game.h"
-
 #include <cctype>
+
+#include "engine/bundle/SongBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
@@ -9,30 +9,24 @@
 #include "engine/core/World.h"
 #include "engine/store/Folders.h"
 #include "engine/ui/EventSystem.h"
+#include "flow/Game.h"
+#include "flow/GameApplication.h"
+#include "flow/GameShared.h"
 #include "gameplay/base/Level.h"
 #include "gameplay/music/Level.h"
 #include "services/ads/MopubMediation.h"
 #include "services/analytics/TrackingManager.h"
-#include "flow/GameApplication.h"
-#include "engine/bundle/SongBundle.h"
 #include "shell/binding/Context.h"
 #include "shell/sound/SoundSystem.h"
 #include "shell/views/UILayer.h"
 #include "shell/views/UIManager.h"
 #include "shell/views/UIView.h"
-#include "flow/GameShared.h"
 
 using namespace gameflow;
 
 // ---------------------------------------------------------------- levels
 
 namespace {
-
-// Owned without the user record: priced for cash or VIP (either price).
-bool EntitledByPrice(const SongData& song) {
-    auto entitles = [](PriceType t) { return t == PriceType::CASH || t == PriceType::VIP; };
-    return entitles(song.price.type) || entitles(song.price2.type);
-}
 
 void PublishLevel(int id, const std::string& name) {
     if (!Context::Root) return;
@@ -52,9 +46,9 @@ bool Game::BeginLevel(UIView* view) {
         engine::Log::Warning(std::string(TAG) + "no song \"" + name + "\" for the campaign's level");
         return false;
     }
-    // Ownership recorded in the user record is the account manager's; until it answers
-    // here, a song is playable when its price entitles the player or it is free.
-    if (!EntitledByPrice(*song) && song->price.type != PriceType::FREE) return false;
+    // Playable when the player owns it (the record holds it, or its price entitles every
+    // player) or it is free.
+    if (!app->OwnsSong(*song) && song->price.type != PriceType::FREE) return false;
     if (GetSongBundlePath(*song).empty()) return false;
     app->SetActiveDifficulty(song->GetDefaultDifficulty());
     LoadLevel(false, view);

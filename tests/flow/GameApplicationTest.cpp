@@ -11,6 +11,7 @@
 #include "flow/Game.h"
 #include "shell/binding/Context.h"
 #include "shell/orvane/OfflineData.h"
+#include "support/LocalRecord.h"
 
 #include <limits>
 
@@ -253,6 +254,7 @@ TEST_F(GameApplicationTest, InitSetsTheSixtyFrameTarget) {
 
 // The interface reads the coin rules and the balance from the "game" node.
 TEST_F(GameApplicationTest, TheGameNodeCarriesTheCoinRulesAndTheBalance) {
+    testsupport::BindLocalRecord();
     app->Init();
     app->SetCatalogue(BaseCatalogue());
     auto read = [](const char* key) {
@@ -280,6 +282,7 @@ TEST_F(GameApplicationTest, CoinSumsSaturateInsteadOfWrapping) {
         {kMax, kMax, kMax},
         {5, std::numeric_limits<int>::min(), 0},
     };
+    testsupport::BindLocalRecord();
     for (const Case& c : cases) {
         app->AddCoin(-app->GetCoinAmount() - 1, false);
         ASSERT_EQ(app->GetCoinAmount(), 0);

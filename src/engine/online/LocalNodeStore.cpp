@@ -67,7 +67,7 @@ Json LeafOf(const SqlStatement& s, int rankColumn) {
 
 }  // namespace
 
-LocalNodeStore::LocalNodeStore(sqlite3* db) : db_(db) {
+LocalNodeStore::LocalNodeStore(sqlite3* db) {
     auto make = [&](const char* sql) { return std::make_unique<SqlStatement>(db, sql); };
     readOne_ = make("SELECT path, rank, num, str FROM nodes WHERE path = ?1");
     readBelow_ = make("SELECT path, rank, num, str FROM nodes WHERE path >= ?1 AND path < ?2");

@@ -47,7 +47,6 @@ private:
     bool DeleteAt(const std::string& path);
     bool Transaction(bool ok);
 
-    sqlite3* db_;
     bool ready_ = false;
     QueryCost cost_;
     std::unique_ptr<SqlStatement> readOne_, readBelow_, deleteOne_, deleteBelow_, upsertObject_, insert_,

@@ -12,7 +12,8 @@
 //
 // Reading takes any JSON object: keys that name no field are ignored, absent keys keep
 // the record's defaults, a value of the wrong kind (or a whole number out of range)
-// refuses the text. Parsing is depth-limited and never throws.
+// refuses the text. A whole number written as a real (1.0, 4.5e15) is taken up to 2^53. Parsing is
+// depth-limited and never throws.
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -181,8 +182,20 @@ private:
             out = static_cast<T>(u);
             return true;
         }
-        if (!j.is_number_integer()) return Fail(error, path, "expected a whole number");
-        auto s = j.get<std::int64_t>();
+        std::int64_t s = 0;
+        if (j.is_number_float()) {
+            // Other writers (a database's REST form among them) send whole numbers as 1.0 or
+            // 4.5e15; a double holds every integer up to 2^53 exactly, so those are taken.
+            const double d = j.get<double>();
+            constexpr double kExact = 9007199254740992.0;  // 2^53
+            if (!(d >= -kExact && d <= kExact) || d != static_cast<double>(static_cast<std::int64_t>(d)))
+                return Fail(error, path, "expected a whole number");
+            s = static_cast<std::int64_t>(d);
+        } else if (j.is_number_integer()) {
+            s = j.get<std::int64_t>();
+        } else {
+            return Fail(error, path, "expected a whole number");
+        }
         if constexpr (std::is_unsigned_v<T>) {
             if (s < 0) return Fail(error, path, "number out of range");
         } else {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/LocalRecord.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -502,6 +503,7 @@ TEST_F(MusicScoringTest, GradeAndAccuracy) {
 TEST_F(MusicScoringTest, CheckpointCoinsGoToTheApplicationAndTheHud) {
     Catalogue rules;
     rules.gameParams.checkpointCoin = 7;
+    testsupport::BindLocalRecord();  // the balance lives in the player's record
     app->SetCatalogue(rules);
     int changes = 0, key = 0;
     game->RegisterCoinChangedCallback([&] { changes++; }, engine::CallbackKey{&key, {0, 0}});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LocalRecord.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Object.h"
@@ -143,6 +144,7 @@ TEST_F(TargetHitTest, ACheckpointGatePaysTheCheckpointCoins) {
     ASSERT_NE(app, nullptr);
     Catalogue cat;
     cat.gameParams.checkpointCoin = 7;
+    testsupport::BindLocalRecord();  // the balance lives in the player's record
     app->SetCatalogue(std::move(cat));
     const int before = app->GetCoinAmount();
     auto* gate = Spawn<DriveGame::MarkerTarget>("Gate");
