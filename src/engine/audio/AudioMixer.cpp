@@ -35,6 +35,26 @@ inline float Interpolate(const float* s, int64_t len, int ch, int64_t i, int c, 
                  Fetch(s, len, ch, i + 1, c, loop), Fetch(s, len, ch, i + 2, c, loop), t);
 }
 
+// Adds `run` frames of src (mono or stereo) to the stereo dst under a gain ramped one step
+// a frame: the decoded and the streamed voices share it, so they stay sample-identical.
+inline void AddRamped(float* dst, const float* src, int run, int ch, float& gl, float& gr, float dl, float dr) {
+    if (ch == 1) {
+        for (int k = 0; k < run; ++k) {
+            gl += dl;
+            gr += dr;
+            dst[2 * k] += src[k] * gl;
+            dst[2 * k + 1] += src[k] * gr;
+        }
+    } else {
+        for (int k = 0; k < run; ++k) {
+            gl += dl;
+            gr += dr;
+            dst[2 * k] += src[2 * k] * gl;
+            dst[2 * k + 1] += src[2 * k + 1] * gr;
+        }
+    }
+}
+
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate, size_t commandCapacity)
@@ -272,21 +292,7 @@ void AudioMixer::MixVoice(int index, Voice& v, float* out, int frames, int64_t b
             int run = static_cast<int>(std::min<int64_t>(n - i, len - p));
             const float* src = s + p * ch;
             float* dst = o + static_cast<size_t>(i) * kChannels;
-            if (ch == 1) {
-                for (int k = 0; k < run; ++k) {
-                    gl += dl;
-                    gr += dr;
-                    dst[2 * k] += src[k] * gl;
-                    dst[2 * k + 1] += src[k] * gr;
-                }
-            } else {
-                for (int k = 0; k < run; ++k) {
-                    gl += dl;
-                    gr += dr;
-                    dst[2 * k] += src[2 * k] * gl;
-                    dst[2 * k + 1] += src[2 * k + 1] * gr;
-                }
-            }
+            AddRamped(dst, src, run, ch, gl, gr, dl, dr);
             i += run;
             p += run;
         }
@@ -380,21 +386,7 @@ bool AudioMixer::MixStreamed(Voice& v, float* o, int n, double step, float& gl, 
             const int run = static_cast<int>(std::min<int64_t>({n - i, len - p, kStageFrames}));
             v.stream->Read(p, run, stage_);
             float* dst = o + static_cast<size_t>(i) * kChannels;
-            if (ch == 1) {
-                for (int k = 0; k < run; ++k) {
-                    gl += dl;
-                    gr += dr;
-                    dst[2 * k] += s[k] * gl;
-                    dst[2 * k + 1] += s[k] * gr;
-                }
-            } else {
-                for (int k = 0; k < run; ++k) {
-                    gl += dl;
-                    gr += dr;
-                    dst[2 * k] += s[2 * k] * gl;
-                    dst[2 * k + 1] += s[2 * k + 1] * gr;
-                }
-            }
+            AddRamped(dst, s, run, ch, gl, gr, dl, dr);
             i += run;
             p += run;
         }
