@@ -61,6 +61,9 @@ bool AnimatedProperty::Parse(const std::string& text, AnimatedProperty& out, std
             error = "a Transform field has three components";
             return false;
         }
+        out.transformField_ = out.field_ == "localPosition" ? TransformField::Position
+                              : out.field_ == "localScale"  ? TransformField::Scale
+                                                            : TransformField::Rotation;
         out.kind_ = Kind::Vector;
         out.count_ = out.component_ >= 0 ? 1 : 3;
     } else if (out.type_ == "Object") {
@@ -170,17 +173,22 @@ void AnimatedProperty::Write(Object* root, const Values& v) {
             return;
         case Target::Transform: {
             Transform& t = o->transform();
-            Vec3 cur = field_ == "localPosition" ? t.localPosition()
-                       : field_ == "localScale"  ? t.localScale()
-                                                 : t.localEulerAngles();
+            const Vec3 cur = transformField_ == TransformField::Position ? t.localPosition()
+                             : transformField_ == TransformField::Scale  ? t.localScale()
+                                                                         : t.localEulerAngles();
             Vec3 val = component_ >= 0 ? cur : Vec3{v[0], v[1], v[2]};
             if (component_ >= 0) val[component_] = v[0];
-            if (field_ == "localPosition")
-                t.SetLocalPosition(val);
-            else if (field_ == "localScale")
-                t.SetLocalScale(val);
-            else
+            // A clip held at its end writes the same value frame after frame; a position or
+            // scale it already has changes nothing (a rotation is rebuilt from its angles, so
+            // it is always written).
+            const bool same = val.x == cur.x && val.y == cur.y && val.z == cur.z;
+            if (transformField_ == TransformField::Position) {
+                if (!same) t.SetLocalPosition(val);
+            } else if (transformField_ == TransformField::Scale) {
+                if (!same) t.SetLocalScale(val);
+            } else {
                 t.SetLocalEulerAngles(val);
+            }
             return;
         }
         case Target::Component:

@@ -44,12 +44,14 @@ public:
 private:
     enum class Target { Transform, Object, Component };
     enum class Kind { Unknown, Float, Int, Bool, Vector };
+    enum class TransformField { Position, Rotation, Scale };
     bool ResolveComponent(Object* o);
 
     std::string text_, path_, type_, field_;
     int component_ = -1;
     Target target_ = Target::Component;
     Kind kind_ = Kind::Unknown;
+    TransformField transformField_ = TransformField::Position;
     int count_ = 0;
     Ref<Object> object_;
     Ref<Component> componentRef_;
