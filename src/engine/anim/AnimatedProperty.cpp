@@ -86,6 +86,7 @@ void AnimatedProperty::Fail(Object* root, const std::string& why) {
 }
 
 bool AnimatedProperty::ResolveComponent(Object* o) {
+    fieldAddress_ = nullptr;
     Component* found = nullptr;
     for (auto& c : o->components())
         if (type_ == c->TypeName()) {
@@ -137,6 +138,15 @@ bool AnimatedProperty::ResolveComponent(Object* o) {
     count_ = component_ >= 0 ? 1 : n;
     if (component_ >= 0) kind_ = Kind::Float;
     componentRef_ = Ref<Component>(found);
+    componentType_ = t;
+    if (component_ < 0 && t->fieldAddress) {
+        const std::type_info* type = nullptr;
+        void* address = t->fieldAddress(found, field_, type);
+        const bool plain = type && ((kind_ == Kind::Float && *type == typeid(float)) ||
+                                    (kind_ == Kind::Int && *type == typeid(int)) ||
+                                    (kind_ == Kind::Bool && *type == typeid(bool)));
+        if (plain) fieldAddress_ = address;
+    }
     return true;
 }
 
@@ -195,7 +205,17 @@ void AnimatedProperty::Write(Object* root, const Values& v) {
             break;
     }
     Component* c = componentRef_.Get();
-    const ComponentType* type = TypeRegistry::Find(type_);
+    if (fieldAddress_) {
+        // As the field's own load would set it from the value below.
+        if (kind_ == Kind::Bool)
+            *static_cast<bool*>(fieldAddress_) = v[0] >= 0.5f;
+        else if (kind_ == Kind::Int)
+            *static_cast<int*>(fieldAddress_) = static_cast<int>(static_cast<int64_t>(std::lround(v[0])));
+        else
+            *static_cast<float*>(fieldAddress_) = v[0];
+        return;
+    }
+    const ComponentType* type = componentType_;
     Json value;
     if (component_ >= 0) {
         Json all;

@@ -22,6 +22,7 @@ namespace engine {
 
 class Object;
 class Component;
+struct ComponentType;
 
 class AnimatedProperty {
 public:
@@ -55,6 +56,10 @@ private:
     int count_ = 0;
     Ref<Object> object_;
     Ref<Component> componentRef_;
+    // A plain float, int or bool field of the resolved component, written in place (the
+    // field visitor would be walked, and a document built, every frame otherwise).
+    void* fieldAddress_ = nullptr;
+    const ComponentType* componentType_ = nullptr;
     bool reported_ = false;
     bool broken_ = false;  // the field refused a value: it will again
 };
