@@ -65,10 +65,14 @@ TEST_F(RoadBakerTest, SameSourcesGiveTheSameBytesAndTheCommittedOutputsAreCurren
     EXPECT_EQ(table["segments"][0]["name"], "Straight");
     EXPECT_EQ(table["segments"][0]["timeMs"], 2000);
     EXPECT_EQ(table["segments"][0]["length"], 128.0);
+    std::string text;
     for (const auto& s : table["segments"]) {
         const std::string name = s["name"];
         EXPECT_TRUE(written.count(name + ".json")) << name;
+        text += name + " " + std::to_string(s["timeMs"].get<int>()) + "\n";
     }
+    // The editor's copy of the table says the same.
+    EXPECT_EQ(written.at(RoadBaker::kSegmentText), text);
 }
 
 // A small source that bakes, for the refusal cases to spoil one thing at a time.
