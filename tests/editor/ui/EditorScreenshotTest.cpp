@@ -1,0 +1,84 @@
+// The editor's program in a window on the test display, with a demo song and its chart open:
+// the file, setup and transport panels are drawn, checked by colours only they use.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/data/ImageDecoder.h"
+#include "engine/store/AtomicFile.h"
+#include "support/TempDataFolder.h"
+
+namespace LevelEditor {
+namespace {
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool Is(int x, int y, uint8_t r, uint8_t g, uint8_t b) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b;
+    }
+    // Columns holding the colour, runs of neighbouring columns counted once.
+    int Columns(uint8_t r, uint8_t g, uint8_t b) const {
+        int runs = 0;
+        bool previous = false;
+        for (int x = 0; x < width; ++x) {
+            bool here = false;
+            for (int y = 0; y < height && !here; ++y) here = Is(x, y, r, g, b);
+            if (here && !previous) ++runs;
+            previous = here;
+        }
+        return runs;
+    }
+};
+
+std::optional<Shot> RunEditor(const std::string& tab, const testsupport::TempFolder& dir) {
+    const std::string png = dir.File(tab + ".png");
+    const std::string songs = DG_DEMO_SONGS;
+    const std::string command = std::string("\"") + DG_EDITOR_PROGRAM + "\" --music \"" + songs +
+                                "/demo_song_1/demo_song_1.ogg\" --level \"" + songs +
+                                "/demo_song_1/normal.txt\" --tab " + tab + " --frames 20 --screenshot \"" +
+                                png + "\" --data-dir \"" + dir.path() + "\" > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    auto bytes = engine::AtomicFile::ReadBytes(png);
+    if (!bytes) return std::nullopt;
+    auto image = engine::ImageDecoder::Decode(*bytes);
+    if (!image) return std::nullopt;
+    if (const char* keep = std::getenv("DG_KEEP_SCREENSHOTS")) {
+        engine::AtomicFile::Write(std::string(keep) + "/editor-" + tab + ".png", *bytes);
+    }
+    return Shot{image->width, image->height, std::move(image->rgba)};
+}
+
+TEST(EditorScreenshotTest, PanelsWithADemoSongOpen) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    testsupport::TempFolder dir;
+    struct Case {
+        const char* tab;
+        int minBeatColumns;  // beat markers on the setup strip
+        bool statusShown;    // the file panel's green line: both files opened
+    };
+    const Case cases[] = {{"file", 0, true}, {"setup", 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        const std::optional<Shot> shot = RunEditor(c.tab, dir);
+        ASSERT_TRUE(shot) << "the editor did not run or save its screenshot";
+        EXPECT_EQ(shot->width, 1280);
+        EXPECT_EQ(shot->height, 800);
+        // The transport's play-position marker, with a song open.
+        EXPECT_GE(shot->Columns(255, 210, 80), 1);
+        if (c.minBeatColumns > 0) {
+            // 128 beats a minute at 100 units a second: one marker every 47 pixels.
+            EXPECT_GE(shot->Columns(190, 200, 220), c.minBeatColumns);
+            EXPECT_EQ(shot->Columns(255, 90, 70), 1);  // the play line
+        } else {
+            EXPECT_EQ(shot->Columns(190, 200, 220), 0);
+        }
+        // ImGui draws text in the colour given: the status line's green.
+        EXPECT_EQ(shot->Columns(140, 230, 140) > 0, c.statusShown);
+    }
+}
+
+}  // namespace
+}  // namespace LevelEditor
