@@ -40,8 +40,9 @@ struct EditorRig {
         auto d = std::make_unique<engine::VirtualAudioDevice>();
         device = d.get();
         audio = std::make_unique<engine::AudioSystem>(std::move(d));
-        editor = std::make_unique<LevelEditor>(*audio, segmentText,
-                                               std::make_unique<FakeAnalyzer>(std::move(analysis)));
+        // The root's analyser and the inspector's each hand over the same results.
+        editor = std::make_unique<LevelEditor>(
+            *audio, segmentText, [analysis] { return std::make_unique<FakeAnalyzer>(analysis); });
     }
 
     static std::shared_ptr<engine::AudioClip> Song(double seconds, int rate = 48000) {

@@ -9,11 +9,17 @@
 
 namespace LevelEditor {
 
-ComposePanel::ComposePanel(LevelEditor& levelEditor_)
-    : levelEditor(levelEditor_), spectrumTrack(*this), dragDetector(*this) {
+ComposePanel::ComposePanel(LevelEditor& levelEditor_, std::unique_ptr<SongAnalyzer> inspectorAnalyzer)
+    : levelEditor(levelEditor_),
+      noteTrack(*this),
+      eventTrack(*this),
+      segmentTrack(*this),
+      spectrumTrack(*this),
+      dragDetector(*this),
+      inspectorPanel(*this, std::move(inspectorAnalyzer)) {
     toolButtons.resize(TOOL_COUNT);
     for (int32_t i = 0; i < TOOL_COUNT; ++i) toolButtons[static_cast<size_t>(i)].Init(this, i);
-    tracks = {&spectrumTrack};
+    tracks = {&noteTrack, &eventTrack, &segmentTrack, &spectrumTrack};
 }
 
 ComposePanel::~ComposePanel() { Unfollow(); }
@@ -29,6 +35,10 @@ void ComposePanel::OnEnable() {
 void ComposePanel::OnDisable() {
     shown = false;
     Unfollow();
+    for (ComposeTrack* track : tracks) track->OnClear();
+}
+
+void ComposePanel::ClearSelections() {
     for (ComposeTrack* track : tracks) track->OnClear();
 }
 

@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "editor/compose/ComposeEventTrack.h"
+#include "editor/compose/ComposeNoteTrack.h"
 #include "editor/compose/ComposePanelDragDetector.h"
+#include "editor/compose/ComposeSegmentTrack.h"
 #include "editor/compose/ComposeSpectrumTrack.h"
 #include "editor/compose/ComposeToolButton.h"
 #include "editor/compose/ComposeTrack.h"
+#include "editor/inspector/InspectorPanel.h"
 
 namespace LevelEditor {
 
@@ -41,7 +45,7 @@ public:
         double value = 0;
     };
 
-    explicit ComposePanel(LevelEditor& levelEditor);
+    ComposePanel(LevelEditor& levelEditor, std::unique_ptr<SongAnalyzer> inspectorAnalyzer);
     ~ComposePanel();
 
     void OnEnable();
@@ -61,6 +65,13 @@ public:
     void OnTrackTimeChanged(double time);
     // The timeline heights the view shows; the grid is rebuilt when they change.
     void SetVisibleRange(double bottom, double top);
+    // A track's selection changed: the inspector shows it (none closes that kind's panel).
+    void SelectNote(const std::shared_ptr<LevelEditorNoteData>& note) { inspectorPanel.ShowNote(note); }
+    void SelectEvent(const std::shared_ptr<LevelEditorEventData>& event) { inspectorPanel.ShowEvent(event); }
+    void SelectSegment(int32_t run, int32_t dataIndex) { inspectorPanel.ShowSegment(run, dataIndex); }
+    // Every track drops its selection (a new level is open).
+    void ClearSelections();
+    InspectorPanel& GetInspector() { return inspectorPanel; }
 
     // The sliders and the index field the view edits.
     float beatDivisorSlider = 4;
@@ -79,6 +90,9 @@ public:
     const std::string& GetZoomText() const { return zoomText; }
     const std::vector<ComposeTrack*>& GetTracks() const { return tracks; }
     ComposeSpectrumTrack& GetSpectrumTrack() { return spectrumTrack; }
+    ComposeNoteTrack& GetNoteTrack() { return noteTrack; }
+    ComposeEventTrack& GetEventTrack() { return eventTrack; }
+    ComposeSegmentTrack& GetSegmentTrack() { return segmentTrack; }
     ComposePanelDragDetector& GetDragDetector() { return dragDetector; }
     LevelEditor& GetLevelEditor() { return levelEditor; }
     bool IsFollowing() const { return trackTimeToken != 0; }
@@ -92,6 +106,9 @@ private:
     std::vector<ComposeToolButton> toolButtons;
     LevelEditor& levelEditor;
     double contentHeight = 0;
+    ComposeNoteTrack noteTrack;
+    ComposeEventTrack eventTrack;
+    ComposeSegmentTrack segmentTrack;
     ComposeSpectrumTrack spectrumTrack;
     std::vector<ComposeTrack*> tracks;
     double trackMarkerY = 0;
@@ -102,6 +119,7 @@ private:
     float zoomValue = 1;
     std::string zoomText = "1";
     ComposePanelDragDetector dragDetector;
+    InspectorPanel inspectorPanel;
     double visibleBottom = 0, visibleTop = -1;  // nothing in view until the view says
     int trackTimeToken = 0;
     bool shown = false;

@@ -11,14 +11,15 @@
 namespace LevelEditor {
 
 LevelEditor::LevelEditor(engine::AudioSystem& audio_, std::string_view segmentLengthText,
-                         std::unique_ptr<SongAnalyzer> analyzer_)
+                         AnalyzerFactory makeAnalyzer_)
     : audio(audio_),
-      analyzer(analyzer_ ? std::move(analyzer_) : SongAnalyzer::CreateDefault()),
+      makeAnalyzer(makeAnalyzer_ ? std::move(makeAnalyzer_) : AnalyzerFactory(&SongAnalyzer::CreateDefault)),
+      analyzer(makeAnalyzer()),
       trackPanel(audio_),
       trackBar(*this),
       filePanel(*this),
       setupPanel(*this),
-      composePanel(*this) {
+      composePanel(*this, makeAnalyzer()) {
     ReadSegmentLengths(segmentLengthText);
     UpdateFilePath();
 }
@@ -99,7 +100,8 @@ void LevelEditor::OnNewData() {
     SetTabEnabled(TabIndex::SETUP, true);
     SetTabEnabled(TabIndex::COMPOSE, true);
     UpdateFilePath();
-    // A panel on show is rebuilt from the new level rather than keep rows of the old one.
+    // Nothing of the old level stays selected, and a panel on show is rebuilt from the new one.
+    composePanel.ClearSelections();
     if (activeTab != TabIndex::FILE) ShowPanel(activeTab, true);
 }
 
@@ -172,6 +174,7 @@ void LevelEditor::Update() {
         }
     }
     trackPanel.Update();
+    composePanel.GetInspector().Update();
     if (activeTab == TabIndex::SETUP) setupPanel.Update();
 }
 

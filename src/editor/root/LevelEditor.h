@@ -10,6 +10,7 @@
 // half of one) and says when it failed.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,10 +38,13 @@ public:
     static constexpr int32_t TAB_COUNT = 3;
     static constexpr int32_t UNKNOWN_SEGMENT_TIME = 1000;
 
-    // segmentLengthText: the baked table of piece names and whole milliseconds. A null
-    // analyzer takes the worker-thread one.
+    // Makes the analysers of the song (the root's, the inspector's onsets).
+    using AnalyzerFactory = std::function<std::unique_ptr<SongAnalyzer>()>;
+
+    // segmentLengthText: the baked table of piece names and whole milliseconds. Without a
+    // factory the analysers are the worker-thread ones.
     LevelEditor(engine::AudioSystem& audio, std::string_view segmentLengthText,
-                std::unique_ptr<SongAnalyzer> analyzer = nullptr);
+                AnalyzerFactory makeAnalyzer = nullptr);
     ~LevelEditor();
     LevelEditor(const LevelEditor&) = delete;
     LevelEditor& operator=(const LevelEditor&) = delete;
@@ -93,6 +97,7 @@ private:
     void ShowPanel(TabIndex index, bool shown);
 
     engine::AudioSystem& audio;
+    AnalyzerFactory makeAnalyzer;
     std::unique_ptr<SongAnalyzer> analyzer;
     std::optional<engine::MusicAnalysis::Result> analyzeData;
     bool isAnalyzing = false;

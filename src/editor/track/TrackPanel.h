@@ -44,6 +44,7 @@ public:
     bool IsPlaying() const { return isPlaying; }
     double GetBufferDelay() const { return bufferDelay; }
     bool HasClip() const { return musicClip != nullptr; }
+    const std::shared_ptr<const engine::AudioClip>& GetClip() const { return musicClip; }
     // The audio-clock time at which a track time sounds.
     double GetDSPTime(double trackTime) const;
     // The audio clock now.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "editor/root/LevelEditor.h"
 
@@ -20,6 +22,10 @@ constexpr std::array<std::pair<Tool, const char*>, ComposePanel::TOOL_COUNT> TOO
      {Tool::EVENT, "Event"},
      {Tool::TRACK, "Segment"}}};
 constexpr float SPECTRUM_WIDTH = 120;
+constexpr float NOTE_WIDTH = 360;
+constexpr float EVENT_WIDTH = 120;
+constexpr float SEGMENT_WIDTH = 160;
+constexpr float TRACK_GAP = 20;
 
 ImVec4 ToVec4(const engine::Color& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 
@@ -63,7 +69,11 @@ void ComposePanelView::DrawTimeline() {
     // What is in view: the scroll runs from the song's start (0) to its end (1).
     const double content = panel.GetContentHeight();
     panel.scrollbar.size = content > 0 ? std::min(1.0, size.y / content) : 1.0;
-    const double viewBottom = panel.GetScroll() * std::max(content - size.y, 0.0);
+    viewBottom = panel.GetScroll() * std::max(content - size.y, 0.0);
+    timelineBottom = bottom;
+    noteCentre = origin.x + TRACK_GAP + NOTE_WIDTH / 2;
+    eventCentre = noteCentre + NOTE_WIDTH / 2 + TRACK_GAP + EVENT_WIDTH / 2;
+    segmentCentre = eventCentre + EVENT_WIDTH / 2 + TRACK_GAP + SEGMENT_WIDTH / 2;
     panel.SetVisibleRange(viewBottom, viewBottom + size.y);
     auto screenY = [&](double y) { return static_cast<float>(bottom - (y - viewBottom)); };
 
@@ -71,12 +81,18 @@ void ComposePanelView::DrawTimeline() {
     ComposePanelDragDetector& drag = panel.GetDragDetector();
     const float height = bottom - ImGui::GetIO().MousePos.y;
     using Button = ComposePanelDragDetector::Button;
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
     if (ImGui::IsItemActivated()) {
         drag.OnBeginDrag(Button::Left, height);
+        pressX = mouse.x;
+        pressY = mouse.y;
+        moved = false;
     } else if (ImGui::IsItemActive()) {
-        if (ImGui::IsMouseDragging(ImGuiMouseButton_Left, 0.0f)) drag.OnDrag(Button::Left, height, size.y);
+        if (ImGui::IsMouseDragging(ImGuiMouseButton_Left)) moved = true;
+        if (moved) drag.OnDrag(Button::Left, height, size.y);
     } else if (ImGui::IsItemDeactivated()) {
         drag.OnEndDrag(Button::Left);
+        if (!moved) Tap(pressX, pressY);
     }
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -89,12 +105,138 @@ void ComposePanelView::DrawTimeline() {
                       m.main ? IM_COL32(170, 180, 200, 255) : IM_COL32(80, 86, 100, 255),
                       m.main ? 2.0f : 1.0f);
     }
+    ComposeNoteTrack& notes = panel.GetNoteTrack();
+    if (notes.width != NOTE_WIDTH) {
+        notes.width = NOTE_WIDTH;
+        notes.PopulateData();
+    }
+    DrawNotes(notes, noteCentre, bottom, viewBottom, size.y);
+    ComposeEventTrack& events = panel.GetEventTrack();
+    if (events.width != EVENT_WIDTH) {
+        events.width = EVENT_WIDTH;
+        events.PopulateData();
+    }
+    DrawEvents(events, eventCentre, bottom, size.y);
+    ComposeSegmentTrack& segments = panel.GetSegmentTrack();
+    segments.width = SEGMENT_WIDTH;
+    DrawSegments(segments, segmentCentre, bottom, size.y);
     ComposeSpectrumTrack& spectrum = panel.GetSpectrumTrack();
     spectrum.width = SPECTRUM_WIDTH;
     DrawSpectrum(spectrum, origin.x + size.x - SPECTRUM_WIDTH - 8, bottom, viewBottom);
     const float play = screenY(panel.GetTrackMarkerY());
     draw->AddLine(ImVec2(origin.x, play), ImVec2(origin.x + size.x, play), IM_COL32(255, 90, 70, 255), 2.0f);
     draw->PopClipRect();
+}
+
+void ComposePanelView::Tap(float x, float y) {
+    ComposePanel& panel = levelEditor.GetComposePanel();
+    const auto height = static_cast<float>(viewBottom + (timelineBottom - y));
+    auto inside = [](engine::Vec2 at, const ComposeTrackObject& o) {
+        return std::abs(at.x - o.GetPosition().x) <= o.GetSize().x / 2 &&
+               std::abs(at.y - o.GetPosition().y) <= o.GetSize().y / 2;
+    };
+    if (std::abs(x - noteCentre) <= NOTE_WIDTH / 2) {
+        ComposeNoteTrack& track = panel.GetNoteTrack();
+        const engine::Vec2 at(x - noteCentre, height);
+        for (const auto& note : track.GetTrackNotes()) {
+            if (inside(at, *note)) return note->OnClick();  // the note takes the tap
+        }
+        track.OnClick(at);
+    } else if (std::abs(x - eventCentre) <= EVENT_WIDTH / 2) {
+        ComposeEventTrack& track = panel.GetEventTrack();
+        const engine::Vec2 at(x - eventCentre, height);
+        for (const auto& box : track.GetTrackEvents()) {
+            if (inside(at, *box)) return box->OnClick();
+        }
+        track.OnClick(at);
+    } else if (std::abs(x - segmentCentre) <= SEGMENT_WIDTH / 2) {
+        ComposeSegmentTrack& track = panel.GetSegmentTrack();
+        const engine::Vec2 at(x - segmentCentre, height);
+        const double scale = panel.GetDistanceScale();
+        const auto ms = static_cast<int64_t>(height / scale * 1000.0);
+        for (ComposeTrackSegment& piece : track.GetSegmentsBetween(ms, ms)) {
+            // A piece stands from its start upward.
+            const engine::Vec2 p = piece.GetPosition(), s = piece.GetSize();
+            if (std::abs(at.x) <= s.x / 2 && at.y >= p.y && at.y <= p.y + s.y) return piece.OnClick();
+        }
+        track.OnClick(at);
+    }
+}
+
+void ComposePanelView::DrawEvents(const ComposeEventTrack& track, float centre, float bottom,
+                                  float viewHeight) {
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float left = centre - track.width / 2;
+    draw->AddRectFilled(ImVec2(left, bottom - viewHeight), ImVec2(left + track.width, bottom),
+                        IM_COL32(32, 36, 46, 160));
+    for (const auto& box : track.GetTrackEvents()) {
+        const engine::Vec2 p = box->GetPosition(), s = box->GetSize();
+        const float y = ScreenY(p.y);
+        if (y < bottom - viewHeight - s.y || y > bottom + s.y) continue;
+        const ImVec2 a(centre + p.x - s.x / 2, y - s.y / 2), b(centre + p.x + s.x / 2, y + s.y / 2);
+        draw->AddRectFilled(a, b, IM_COL32(170, 110, 230, 255), 2.0f);
+        if (box->IsSelected()) draw->AddRect(a, b, IM_COL32(255, 255, 255, 255), 2.0f, 0, 2.0f);
+        draw->AddText(ImVec2(a.x + 3, a.y), IM_COL32(255, 255, 255, 255), box->GetData()->Name.c_str());
+    }
+}
+
+void ComposePanelView::DrawSegments(ComposeSegmentTrack& track, float centre, float bottom,
+                                    float viewHeight) {
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ComposePanel& panel = levelEditor.GetComposePanel();
+    const float left = centre - track.width / 2;
+    draw->AddRectFilled(ImVec2(left, bottom - viewHeight), ImVec2(left + track.width, bottom),
+                        IM_COL32(32, 36, 46, 160));
+    const double scale = panel.GetDistanceScale();
+    const auto from = static_cast<int64_t>(viewBottom / scale * 1000.0) - 1;
+    const auto to = static_cast<int64_t>((viewBottom + viewHeight) / scale * 1000.0) + 1;
+    const LevelEditorData* data = levelEditor.GetData();
+    for (const ComposeTrackSegment& piece : track.GetSegmentsBetween(from, to)) {
+        const engine::Vec2 p = piece.GetPosition(), s = piece.GetSize();
+        const ImVec2 a(centre - s.x / 2, ScreenY(p.y + s.y)), b(centre + s.x / 2, ScreenY(p.y));
+        const bool odd = piece.GetData() % 2 != 0;
+        draw->AddRectFilled(a, b, odd ? IM_COL32(60, 120, 90, 255) : IM_COL32(50, 100, 140, 255));
+        draw->AddRect(a, b, piece.IsSelected() ? IM_COL32(255, 255, 255, 255) : IM_COL32(20, 22, 28, 255),
+                      0.0f, 0, piece.IsSelected() ? 2.0f : 1.0f);
+        if (data && piece.GetData() < static_cast<int32_t>(data->Tracks.size()))
+            draw->AddText(ImVec2(a.x + 4, b.y - ImGui::GetTextLineHeight() - 2), IM_COL32(230, 230, 230, 255),
+                          data->Tracks[static_cast<size_t>(piece.GetData())].Name.c_str());
+    }
+}
+
+void ComposePanelView::DrawNotes(const ComposeNoteTrack& track, float centre, float bottom,
+                                 double viewBottom_, float viewHeight) {
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    auto screenY = [&](float y) { return static_cast<float>(bottom - (y - viewBottom_)); };
+    const float left = centre - track.width / 2;
+    draw->AddRectFilled(ImVec2(left, bottom - viewHeight), ImVec2(left + track.width, bottom),
+                        IM_COL32(32, 36, 46, 160));
+    for (float x : track.GetDividers()) {
+        draw->AddLine(ImVec2(centre + x, bottom - viewHeight), ImVec2(centre + x, bottom),
+                      IM_COL32(70, 76, 92, 255));
+    }
+    // Only the dots in view; they are kept in height order.
+    const auto& markers = track.GetLineMarkers();
+    auto first = std::lower_bound(markers.begin(), markers.end(), static_cast<float>(viewBottom_) - 10,
+                                  [](const ComposeTrackObject& m, float y) { return m.GetPosition().y < y; });
+    for (auto it = first; it != markers.end() && it->GetPosition().y < viewBottom_ + viewHeight + 10; ++it) {
+        const engine::Vec2 p = it->GetPosition(), s = it->GetSize();
+        draw->AddRectFilled(ImVec2(centre + p.x - s.x / 2, screenY(p.y) - s.y / 2),
+                            ImVec2(centre + p.x + s.x / 2, screenY(p.y) + s.y / 2),
+                            IM_COL32(120, 200, 255, 255));
+    }
+    for (const auto& note : track.GetTrackNotes()) {
+        const engine::Vec2 p = note->GetPosition(), s = note->GetSize();
+        const float y = screenY(p.y);
+        if (y < bottom - viewHeight - s.y || y > bottom + s.y) continue;
+        const std::string& kind = note->GetData()->Name;
+        const ImU32 colour = kind == "point"  ? IM_COL32(250, 200, 60, 255)
+                             : kind == "line" ? IM_COL32(80, 170, 255, 255)
+                                              : IM_COL32(230, 70, 70, 255);
+        const ImVec2 a(centre + p.x - s.x / 2, y - s.y / 2), b(centre + p.x + s.x / 2, y + s.y / 2);
+        draw->AddRectFilled(a, b, colour, 2.0f);
+        if (note->IsSelected()) draw->AddRect(a, b, IM_COL32(255, 255, 255, 255), 2.0f, 0, 2.0f);
+    }
 }
 
 void ComposePanelView::DrawSpectrum(const ComposeSpectrumTrack& track, float left, float bottom,

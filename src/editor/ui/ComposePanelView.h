@@ -5,6 +5,9 @@
 namespace LevelEditor {
 
 class LevelEditor;
+class ComposeEventTrack;
+class ComposeNoteTrack;
+class ComposeSegmentTrack;
 class ComposeSpectrumTrack;
 
 class ComposePanelView {
@@ -16,8 +19,20 @@ private:
     void DrawToolbar();
     void DrawTimeline();
     void DrawSpectrum(const ComposeSpectrumTrack& track, float left, float bottom, double viewBottom);
+    void DrawNotes(const ComposeNoteTrack& track, float centre, float bottom, double viewBottom,
+                   float viewHeight);
+    void DrawEvents(const ComposeEventTrack& track, float centre, float bottom, float viewHeight);
+    void DrawSegments(ComposeSegmentTrack& track, float centre, float bottom, float viewHeight);
+    float ScreenY(double y) const { return static_cast<float>(timelineBottom - (y - viewBottom)); }
+    // A tap (a press and release without a drag) at a point of the timeline.
+    void Tap(float x, float y);
 
     LevelEditor& levelEditor;
+    float pressX = 0, pressY = 0;
+    bool moved = false;
+    // The note track's column, and how screen heights map to timeline heights, this frame.
+    float noteCentre = 0, eventCentre = 0, segmentCentre = 0, timelineBottom = 0;
+    double viewBottom = 0;
 };
 
 }  // namespace LevelEditor
