@@ -22,26 +22,35 @@ void FilePanel::OnNewClick() {
     Report(true, "New level");
 }
 
-void FilePanel::OnSaveClick() {
-    const std::string path = levelEditor.GetFilePath();
-    if (path.empty()) return;
+bool FilePanel::ConfirmedUnplayable(const std::string& path) {
+    const std::vector<std::string> causes = levelEditor.CheckPlayable();
+    if (causes.empty() || warnedPath == path) return true;
+    std::string text = "The game would not play this level: ";
+    for (size_t i = 0; i < causes.size(); ++i) text += (i ? "; " : "") + causes[i];
+    Report(false, text + ". Save again to save it anyway.");
+    warnedPath = path;
+    return false;
+}
+
+void FilePanel::Save(const std::string& path) {
+    if (!ConfirmedUnplayable(path)) return;
+    warnedPath.clear();
     std::string error;
     if (levelEditor.SaveData(path, &error)) {
         Report(true, "Saved " + path);
+        RefreshListing();
     } else {
         Report(false, "Could not save " + path + ": " + error);
     }
 }
 
+void FilePanel::OnSaveClick() {
+    const std::string path = levelEditor.GetFilePath();
+    if (!path.empty()) Save(path);
+}
+
 void FilePanel::OnSaveAsClick() {
-    if (!levelEditor.GetData()) return;
-    std::string error;
-    if (levelEditor.SaveData(pathField, &error)) {
-        Report(true, "Saved " + pathField);
-        RefreshListing();
-    } else {
-        Report(false, "Could not save " + pathField + ": " + error);
-    }
+    if (levelEditor.GetData()) Save(pathField);
 }
 
 void FilePanel::OnLoadClick() {

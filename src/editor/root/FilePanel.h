@@ -45,12 +45,16 @@ public:
 
 private:
     void Report(bool ok, std::string text);
+    // A level the game would refuse is saved only when asked twice for the same file.
+    bool ConfirmedUnplayable(const std::string& path);
+    void Save(const std::string& path);
 
     LevelEditor& levelEditor;
     std::string status;
     bool failed = false;
     std::string listedFolder;
     std::vector<Entry> listing;
+    std::string warnedPath;
 };
 
 }  // namespace LevelEditor

@@ -105,6 +105,29 @@ void LevelEditor::OnNewData() {
     if (activeTab != TabIndex::FILE) ShowPanel(activeTab, true);
 }
 
+std::vector<std::string> LevelEditor::CheckPlayable() const {
+    std::vector<std::string> causes;
+    if (!data) return causes;
+    if (data->Beats.empty()) causes.push_back("no timing point");
+    if (data->Notes.empty()) causes.push_back("no note");
+    if (data->Tracks.empty()) causes.push_back("no road run");
+    for (const auto& note : data->Notes) {
+        if (note->Name != "point" && note->Name != "line" && note->Name != "obstacle") {
+            causes.push_back("a note of unknown kind \"" + note->Name + "\" at " +
+                             std::to_string(note->Time) + " ms");
+            break;
+        }
+    }
+    // Without a table there is nothing to check the names against.
+    for (const auto& run : data->Tracks) {
+        if (!segmentTimes.empty() && !segmentTimes.contains(run.Name)) {
+            causes.push_back("a road run names no segment template: \"" + run.Name + "\"");
+            break;
+        }
+    }
+    return causes;
+}
+
 void LevelEditor::UpdateFilePath() { pathText = filePath.empty() ? "New" : filePath; }
 
 bool LevelEditor::LoadMusic(const std::string& path, std::string* error) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/compose/ComposePanel.h"
 #include "editor/data/LevelEditorData.h"
@@ -56,6 +57,10 @@ public:
     // Writes the level; the path becomes the level's only once the file is written.
     bool SaveData(const std::string& path, std::string* error = nullptr);
     void OnNewData();
+    // Why the game would refuse the level as it stands (no timing point, no note, no road
+    // run, a note of a kind it does not know, a run naming no segment template); empty when
+    // it would play it.
+    std::vector<std::string> CheckPlayable() const;
     void UpdateFilePath();
 
     // Loads a song (Ogg or WAV) into the transport and starts its analysis.

@@ -154,7 +154,12 @@ TEST(LevelEditorTest, SavingReportsFailureAndKeepsThePath) {
     panel.OnSaveClick();  // a new level has no path yet: nothing
     EXPECT_EQ(panel.GetStatus(), "New level");
 
+    // An empty level is not one the game plays: the first save only warns.
     panel.pathField = dir.File("no such folder/level.txt");
+    panel.OnSaveAsClick();
+    EXPECT_TRUE(panel.LastFailed());
+    EXPECT_NE(panel.GetStatus().find("no timing point; no note; no road run"), std::string::npos)
+        << panel.GetStatus();
     panel.OnSaveAsClick();
     EXPECT_TRUE(panel.LastFailed());
     EXPECT_NE(panel.GetStatus().find("Could not save"), std::string::npos);
@@ -162,11 +167,48 @@ TEST(LevelEditorTest, SavingReportsFailureAndKeepsThePath) {
     EXPECT_EQ(editor.GetPathText(), "New");
 
     panel.pathField = dir.File("level.txt");
+    panel.OnSaveAsClick();  // another file: warned again
+    EXPECT_FALSE(std::filesystem::exists(dir.File("level.txt")));
     panel.OnSaveAsClick();
     EXPECT_FALSE(panel.LastFailed()) << panel.GetStatus();
     EXPECT_EQ(editor.GetPathText(), dir.File("level.txt"));
     EXPECT_EQ(ReadFile(dir.File("level.txt")),
               "[General]\nAudio=\nLeadInTime=2000\nVersion=1\n[Beats]\n[Notes]\n[Events]\n[Tracks]\n");
+}
+
+TEST(LevelEditorTest, SavingWarnsOfALevelTheGameWouldRefuse) {
+    struct Case {
+        const char* what;
+        const char* level;
+        const char* cause;  // nothing: playable
+    };
+    const Case cases[] = {
+        {"playable", "[Beats]\n0,120\n[Notes]\n0,point,0,0\n[Tracks]\nstraight,1\n", nullptr},
+        {"no timing point", "[Notes]\n0,point,0,0\n[Tracks]\nstraight,1\n", "no timing point"},
+        {"no note", "[Beats]\n0,120\n[Tracks]\nstraight,1\n", "no note"},
+        {"no road", "[Beats]\n0,120\n[Notes]\n0,point,0,0\n", "no road run"},
+        {"an unknown kind", "[Beats]\n0,120\n[Notes]\n0,Point,0,0\n[Tracks]\nstraight,1\n",
+         "a note of unknown kind \"Point\" at 0 ms"},
+        {"no such template", "[Beats]\n0,120\n[Notes]\n0,point,0,0\n[Tracks]\ncurvy,1\n",
+         "a road run names no segment template: \"curvy\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder dir;
+        WriteFile(dir.File("in.txt"), c.level);
+        EditorRig rig("straight 2000");
+        ASSERT_TRUE(rig.editor->LoadData(dir.File("in.txt")));
+        FilePanel& panel = rig.editor->GetFilePanel();
+        panel.pathField = dir.File("out.txt");
+        panel.OnSaveAsClick();
+        EXPECT_EQ(std::filesystem::exists(dir.File("out.txt")), c.cause == nullptr);
+        if (c.cause) {
+            EXPECT_NE(panel.GetStatus().find(c.cause), std::string::npos) << panel.GetStatus();
+            panel.OnSaveAsClick();  // asked again: saved as it is
+            EXPECT_TRUE(std::filesystem::exists(dir.File("out.txt")));
+            EXPECT_EQ(ReadFile(dir.File("out.txt")), rig.editor->GetData()->Serialize());
+        }
+    }
 }
 
 // A level big enough that writing it takes a while, so that kills land inside writes.

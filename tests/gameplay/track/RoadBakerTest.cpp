@@ -110,7 +110,7 @@ TEST_F(RoadBakerTest, RefusesBadSourcesWithANonZeroExitAndWritesNothing) {
         Source().WriteTo(src);
         RoadBaker baker;
         ASSERT_EQ(baker.Run(src.string(), out.string()), RoadBaker::kExitOk) << Joined(baker.errors());
-        EXPECT_EQ(ReadTree(out).size(), 3 + 4 + 1 + 1u);  // templates, meshes, material, table
+        EXPECT_EQ(ReadTree(out).size(), 3 + 4 + 1 + 2u);  // templates, meshes, material, table and its text
     }
     struct Case {
         const char* name;
