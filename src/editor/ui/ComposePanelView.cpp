@@ -31,11 +31,19 @@ ImVec4 ToVec4(const engine::Color& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 
 }  // namespace
 
-ComposePanelView::ComposePanelView(LevelEditor& levelEditor_) : levelEditor(levelEditor_) {}
+ComposePanelView::ComposePanelView(LevelEditor& levelEditor_)
+    : levelEditor(levelEditor_), inspectorView(levelEditor_) {}
 
 void ComposePanelView::Draw() {
     DrawToolbar();
+    constexpr float INSPECTOR_WIDTH = 330;
+    ImGui::BeginChild("timeline", ImVec2(-INSPECTOR_WIDTH, 0), false, ImGuiWindowFlags_NoScrollbar);
     DrawTimeline();
+    ImGui::EndChild();
+    ImGui::SameLine();
+    ImGui::BeginChild("inspector", ImVec2(0, 0), true);
+    inspectorView.Draw();
+    ImGui::EndChild();
 }
 
 void ComposePanelView::DrawToolbar() {
@@ -69,7 +77,9 @@ void ComposePanelView::DrawTimeline() {
     // What is in view: the scroll runs from the song's start (0) to its end (1).
     const double content = panel.GetContentHeight();
     panel.scrollbar.size = content > 0 ? std::min(1.0, size.y / content) : 1.0;
-    viewBottom = panel.GetScroll() * std::max(content - size.y, 0.0);
+    // A margin below the song's start and above its end, so the first and last beats show.
+    constexpr double MARGIN = 24;
+    viewBottom = panel.GetScroll() * std::max(content - size.y + 2 * MARGIN, 0.0) - MARGIN;
     timelineBottom = bottom;
     noteCentre = origin.x + TRACK_GAP + NOTE_WIDTH / 2;
     eventCentre = noteCentre + NOTE_WIDTH / 2 + TRACK_GAP + EVENT_WIDTH / 2;
@@ -168,7 +178,7 @@ void ComposePanelView::DrawEvents(const ComposeEventTrack& track, float centre, 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float left = centre - track.width / 2;
     draw->AddRectFilled(ImVec2(left, bottom - viewHeight), ImVec2(left + track.width, bottom),
-                        IM_COL32(32, 36, 46, 160));
+                        IM_COL32(40, 46, 60, 70));
     for (const auto& box : track.GetTrackEvents()) {
         const engine::Vec2 p = box->GetPosition(), s = box->GetSize();
         const float y = ScreenY(p.y);
@@ -186,7 +196,7 @@ void ComposePanelView::DrawSegments(ComposeSegmentTrack& track, float centre, fl
     const ComposePanel& panel = levelEditor.GetComposePanel();
     const float left = centre - track.width / 2;
     draw->AddRectFilled(ImVec2(left, bottom - viewHeight), ImVec2(left + track.width, bottom),
-                        IM_COL32(32, 36, 46, 160));
+                        IM_COL32(40, 46, 60, 70));
     const double scale = panel.GetDistanceScale();
     const auto from = static_cast<int64_t>(viewBottom / scale * 1000.0) - 1;
     const auto to = static_cast<int64_t>((viewBottom + viewHeight) / scale * 1000.0) + 1;
@@ -210,7 +220,7 @@ void ComposePanelView::DrawNotes(const ComposeNoteTrack& track, float centre, fl
     auto screenY = [&](float y) { return static_cast<float>(bottom - (y - viewBottom_)); };
     const float left = centre - track.width / 2;
     draw->AddRectFilled(ImVec2(left, bottom - viewHeight), ImVec2(left + track.width, bottom),
-                        IM_COL32(32, 36, 46, 160));
+                        IM_COL32(40, 46, 60, 70));
     for (float x : track.GetDividers()) {
         draw->AddLine(ImVec2(centre + x, bottom - viewHeight), ImVec2(centre + x, bottom),
                       IM_COL32(70, 76, 92, 255));

@@ -2,6 +2,8 @@
 // Draws the COMPOSE tab: the tools, the divisor and zoom sliders and the base index, then
 // the timeline with time running upward: the beat grid across the tracks, each track in its
 // column, and the play line. Dragging the timeline scrubs the song.
+#include "editor/ui/InspectorPanelView.h"
+
 namespace LevelEditor {
 
 class LevelEditor;
@@ -28,6 +30,7 @@ private:
     void Tap(float x, float y);
 
     LevelEditor& levelEditor;
+    InspectorPanelView inspectorView;
     float pressX = 0, pressY = 0;
     bool moved = false;
     // The note track's column, and how screen heights map to timeline heights, this frame.

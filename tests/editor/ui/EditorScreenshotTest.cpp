@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/data/ImageDecoder.h"
 #include "engine/store/AtomicFile.h"
@@ -54,29 +55,34 @@ std::optional<Shot> RunEditor(const std::string& tab, const testsupport::TempFol
 TEST(EditorScreenshotTest, PanelsWithADemoSongOpen) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     testsupport::TempFolder dir;
+    struct Colour {
+        const char* what;
+        uint8_t r, g, b;
+        int minColumns;  // 0: the colour must not be there
+    };
+    const Colour transport{"the transport's play-position marker", 255, 210, 80, 1};
+    const Colour status{"the file panel's green line: both files opened", 140, 230, 140, 1};
+    const Colour beats{"the setup strip's beat markers, one every 47 pixels at 128 bpm", 190, 200, 220, 20};
+    const Colour playLine{"the play line", 255, 90, 70, 1};
+    const Colour points{"point notes", 250, 200, 60, 2};
+    const Colour road{"road pieces", 50, 100, 140, 1};
     struct Case {
         const char* tab;
-        int minBeatColumns;  // beat markers on the setup strip
-        bool statusShown;    // the file panel's green line: both files opened
+        std::vector<Colour> shown, hidden;
     };
-    const Case cases[] = {{"file", 0, true}, {"setup", 20, false}};
+    const Case cases[] = {
+        {"file", {transport, status}, {beats, points}},
+        {"setup", {transport, beats, playLine}, {status, points}},
+        {"compose", {transport, points, road, playLine}, {status, beats}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         const std::optional<Shot> shot = RunEditor(c.tab, dir);
         ASSERT_TRUE(shot) << "the editor did not run or save its screenshot";
         EXPECT_EQ(shot->width, 1280);
         EXPECT_EQ(shot->height, 800);
-        // The transport's play-position marker, with a song open.
-        EXPECT_GE(shot->Columns(255, 210, 80), 1);
-        if (c.minBeatColumns > 0) {
-            // 128 beats a minute at 100 units a second: one marker every 47 pixels.
-            EXPECT_GE(shot->Columns(190, 200, 220), c.minBeatColumns);
-            EXPECT_EQ(shot->Columns(255, 90, 70), 1);  // the play line
-        } else {
-            EXPECT_EQ(shot->Columns(190, 200, 220), 0);
-        }
-        // ImGui draws text in the colour given: the status line's green.
-        EXPECT_EQ(shot->Columns(140, 230, 140) > 0, c.statusShown);
+        for (const Colour& k : c.shown) EXPECT_GE(shot->Columns(k.r, k.g, k.b), k.minColumns) << k.what;
+        for (const Colour& k : c.hidden) EXPECT_EQ(shot->Columns(k.r, k.g, k.b), 0) << k.what;
     }
 }
 
