@@ -87,23 +87,7 @@ void ComposePanelView::DrawTimeline() {
     panel.SetVisibleRange(viewBottom, viewBottom + size.y);
     auto screenY = [&](double y) { return static_cast<float>(bottom - (y - viewBottom)); };
 
-    // Scrubbing: the pointer's height from the area's foot.
-    ComposePanelDragDetector& drag = panel.GetDragDetector();
-    const float height = bottom - ImGui::GetIO().MousePos.y;
-    using Button = ComposePanelDragDetector::Button;
-    const ImVec2 mouse = ImGui::GetIO().MousePos;
-    if (ImGui::IsItemActivated()) {
-        drag.OnBeginDrag(Button::Left, height);
-        pressX = mouse.x;
-        pressY = mouse.y;
-        moved = false;
-    } else if (ImGui::IsItemActive()) {
-        if (ImGui::IsMouseDragging(ImGuiMouseButton_Left)) moved = true;
-        if (moved) drag.OnDrag(Button::Left, height, size.y);
-    } else if (ImGui::IsItemDeactivated()) {
-        drag.OnEndDrag(Button::Left);
-        if (!moved) Tap(pressX, pressY);
-    }
+    HandlePointer(bottom, size.y);
 
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->PushClipRect(origin, ImVec2(origin.x + size.x, bottom), true);
@@ -115,27 +99,53 @@ void ComposePanelView::DrawTimeline() {
                       m.main ? IM_COL32(170, 180, 200, 255) : IM_COL32(80, 86, 100, 255),
                       m.main ? 2.0f : 1.0f);
     }
+    DrawTracks(origin.x + size.x, bottom, size.y);
+    const float play = screenY(panel.GetTrackMarkerY());
+    draw->AddLine(ImVec2(origin.x, play), ImVec2(origin.x + size.x, play), IM_COL32(255, 90, 70, 255), 2.0f);
+    draw->PopClipRect();
+}
+
+void ComposePanelView::HandlePointer(float bottom, float height) {
+    // Scrubbing takes the pointer's height from the area's foot; a press released without a
+    // drag is a tap.
+    ComposePanelDragDetector& drag = levelEditor.GetComposePanel().GetDragDetector();
+    using Button = ComposePanelDragDetector::Button;
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const float pointer = bottom - mouse.y;
+    if (ImGui::IsItemActivated()) {
+        drag.OnBeginDrag(Button::Left, pointer);
+        pressX = mouse.x;
+        pressY = mouse.y;
+        moved = false;
+    } else if (ImGui::IsItemActive()) {
+        if (ImGui::IsMouseDragging(ImGuiMouseButton_Left)) moved = true;
+        if (moved) drag.OnDrag(Button::Left, pointer, height);
+    } else if (ImGui::IsItemDeactivated()) {
+        drag.OnEndDrag(Button::Left);
+        if (!moved) Tap(pressX, pressY);
+    }
+}
+
+void ComposePanelView::DrawTracks(float right, float bottom, float viewHeight) {
+    ComposePanel& panel = levelEditor.GetComposePanel();
     ComposeNoteTrack& notes = panel.GetNoteTrack();
     if (notes.width != NOTE_WIDTH) {
         notes.width = NOTE_WIDTH;
         notes.PopulateData();
     }
-    DrawNotes(notes, noteCentre, bottom, viewBottom, size.y);
+    DrawNotes(notes, noteCentre, bottom, viewBottom, viewHeight);
     ComposeEventTrack& events = panel.GetEventTrack();
     if (events.width != EVENT_WIDTH) {
         events.width = EVENT_WIDTH;
         events.PopulateData();
     }
-    DrawEvents(events, eventCentre, bottom, size.y);
+    DrawEvents(events, eventCentre, bottom, viewHeight);
     ComposeSegmentTrack& segments = panel.GetSegmentTrack();
     segments.width = SEGMENT_WIDTH;
-    DrawSegments(segments, segmentCentre, bottom, size.y);
+    DrawSegments(segments, segmentCentre, bottom, viewHeight);
     ComposeSpectrumTrack& spectrum = panel.GetSpectrumTrack();
     spectrum.width = SPECTRUM_WIDTH;
-    DrawSpectrum(spectrum, origin.x + size.x - SPECTRUM_WIDTH - 8, bottom, viewBottom);
-    const float play = screenY(panel.GetTrackMarkerY());
-    draw->AddLine(ImVec2(origin.x, play), ImVec2(origin.x + size.x, play), IM_COL32(255, 90, 70, 255), 2.0f);
-    draw->PopClipRect();
+    DrawSpectrum(spectrum, right - SPECTRUM_WIDTH - 8, bottom, viewBottom);
 }
 
 void ComposePanelView::Tap(float x, float y) {

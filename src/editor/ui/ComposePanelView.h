@@ -20,6 +20,9 @@ public:
 private:
     void DrawToolbar();
     void DrawTimeline();
+    void HandlePointer(float bottom, float height);
+    // Each track in its column; right: the timeline's right edge.
+    void DrawTracks(float right, float bottom, float viewHeight);
     void DrawSpectrum(const ComposeSpectrumTrack& track, float left, float bottom, double viewBottom);
     void DrawNotes(const ComposeNoteTrack& track, float centre, float bottom, double viewBottom,
                    float viewHeight);
