@@ -1,8 +1,10 @@
 #pragma once
 // An editor over a virtual audio device whose clock moves only when the test says, and a
 // silent song of set length: the transport and the metronome are exact against it.
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +52,9 @@ struct EditorRig {
                                               1, rate);
     }
 
-    // A mono 16-bit WAV file of silence.
-    static void WriteSilentWav(const std::string& path, double seconds, int rate = 8000) {
+    // A mono 16-bit WAV file of the given samples (-1 to 1), or of silence.
+    static void WriteWav(const std::string& path, double seconds, int rate,
+                         const std::function<double(double)>& sample) {
         const auto frames = static_cast<uint32_t>(seconds * rate);
         std::string wav = "RIFF";
         auto u32 = [&](uint32_t v) {
@@ -71,8 +74,14 @@ struct EditorRig {
         u16(16);
         wav += "data";
         u32(frames * 2);
-        wav += std::string(frames * 2, '\0');
+        for (uint32_t i = 0; i < frames; ++i) {
+            const double v = sample ? sample(static_cast<double>(i) / rate) : 0.0;
+            u16(static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -1.0, 1.0) * 32767)));
+        }
         std::ofstream(path, std::ios::binary) << wav;
+    }
+    static void WriteSilentWav(const std::string& path, double seconds, int rate = 8000) {
+        WriteWav(path, seconds, rate, nullptr);
     }
 
     // Moves the audio clock and runs one editor frame.

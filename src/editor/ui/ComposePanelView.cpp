@@ -268,7 +268,7 @@ void ComposePanelView::DrawSpectrum(const ComposeSpectrumTrack& track, float lef
         const engine::Vec2 s = line.GetSize();
         const float y = static_cast<float>(bottom - (p.y - viewBottom));
         if (y < clipMin.y - s.y || y > bottom + s.y) continue;
-        draw->AddRectFilled(ImVec2(left, y - s.y), ImVec2(left + s.x, y), IM_COL32(90, 160, 120, 200));
+        draw->AddRectFilled(ImVec2(left, y - s.y), ImVec2(left + s.x, y), IM_COL32(90, 160, 120, 255));
     }
 }
 

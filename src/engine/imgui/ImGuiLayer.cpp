@@ -46,13 +46,14 @@ ImGuiLayer::ImGuiLayer(World& world, Window* window, int headlessWidth, int head
     ImGui::StyleColorsDark();
     if (window_) {
         ImGui_ImplSDL2_InitForOpenGL(window_->Native(), window_->GLContext());
-        if (!ImGui_ImplOpenGL3_Init("#version 330 core"))
-            Log::Error("[ImGui] the OpenGL 3 backend did not start");
+        drawing_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+        if (!drawing_) Log::Error("[ImGui] the OpenGL 3 backend did not start; the interface runs undrawn");
         eventToken_ = window_->AddRawEventHandler([](const SDL_Event& e) {
             ImGui_ImplSDL2_ProcessEvent(&e);
             return Wanted(e);
         });
-    } else {
+    }
+    if (!drawing_) {
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);  // builds the atlas NewFrame needs
@@ -64,7 +65,7 @@ ImGuiLayer::~ImGuiLayer() {
     world_.onRender.Remove(renderToken_);
     if (window_) {
         window_->RemoveRawEventHandler(eventToken_);
-        ImGui_ImplOpenGL3_Shutdown();
+        if (drawing_) ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
     }
     ImGui::DestroyContext();
@@ -73,7 +74,7 @@ ImGuiLayer::~ImGuiLayer() {
 void ImGuiLayer::Frame() {
     ImGuiIO& io = ImGui::GetIO();
     if (window_) {
-        ImGui_ImplOpenGL3_NewFrame();
+        if (drawing_) ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
     } else {
         io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
@@ -83,7 +84,7 @@ void ImGuiLayer::Frame() {
     ImGui::NewFrame();
     if (draw) draw();
     ImGui::Render();
-    if (window_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (drawing_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace engine

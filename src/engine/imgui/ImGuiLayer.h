@@ -28,7 +28,8 @@ public:
     // The program's interface, called once a frame between the frame's start and its end.
     std::function<void()> draw;
 
-    bool drawsPixels() const { return window_ != nullptr; }
+    // False headless, and when the GL backend could not start.
+    bool drawsPixels() const { return drawing_; }
 
 private:
     void Frame();
@@ -38,6 +39,7 @@ private:
     int width_, height_;
     int renderToken_ = 0;
     int eventToken_ = 0;
+    bool drawing_ = false;
 };
 
 }  // namespace engine

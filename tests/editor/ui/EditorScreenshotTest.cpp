@@ -2,10 +2,13 @@
 // the file, setup and transport panels are drawn, checked by colours only they use.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "editor/EditorRig.h"
 #include "engine/data/ImageDecoder.h"
 #include "engine/store/AtomicFile.h"
 #include "support/TempDataFolder.h"
@@ -34,13 +37,15 @@ struct Shot {
     }
 };
 
-std::optional<Shot> RunEditor(const std::string& tab, const testsupport::TempFolder& dir) {
+std::optional<Shot> RunEditor(
+    const std::string& tab, const testsupport::TempFolder& dir,
+    const std::string& music = std::string(DG_DEMO_SONGS) + "/demo_song_1/demo_song_1.ogg",
+    const std::string& level = std::string(DG_DEMO_SONGS) + "/demo_song_1/normal.txt", int frames = 20) {
     const std::string png = dir.File(tab + ".png");
-    const std::string songs = DG_DEMO_SONGS;
-    const std::string command = std::string("\"") + DG_EDITOR_PROGRAM + "\" --music \"" + songs +
-                                "/demo_song_1/demo_song_1.ogg\" --level \"" + songs +
-                                "/demo_song_1/normal.txt\" --tab " + tab + " --frames 20 --screenshot \"" +
-                                png + "\" --data-dir \"" + dir.path() + "\" > /dev/null 2>&1";
+    const std::string command = std::string("\"") + DG_EDITOR_PROGRAM + "\" --music \"" + music +
+                                "\" --level \"" + level + "\" --tab " + tab + " --frames " +
+                                std::to_string(frames) + " --screenshot \"" + png + "\" --data-dir \"" +
+                                dir.path() + "\" > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return std::nullopt;
     auto bytes = engine::AtomicFile::ReadBytes(png);
     if (!bytes) return std::nullopt;
@@ -84,6 +89,33 @@ TEST(EditorScreenshotTest, PanelsWithADemoSongOpen) {
         for (const Colour& k : c.shown) EXPECT_GE(shot->Columns(k.r, k.g, k.b), k.minColumns) << k.what;
         for (const Colour& k : c.hidden) EXPECT_EQ(shot->Columns(k.r, k.g, k.b), 0) << k.what;
     }
+}
+
+TEST(EditorScreenshotTest, TheComposeTabWithEveryTrack) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    testsupport::TempFolder dir;
+    // A short song that swells, so the analysis is done within the run and its value curve
+    // has bars; a level with every kind of object in view.
+    const std::string song = dir.File("swell.wav");
+    testing::EditorRig::WriteWav(song, 6.0, 8000,
+                                 [](double t) { return (t / 6.0) * std::sin(2 * M_PI * 220 * t); });
+    const std::string level = dir.File("level.txt");
+    std::ofstream(level) << "[Beats]\n0,120\n[Notes]\n500,point,0,0\n1000,line,1,1\n1500,line,2,1,end\n"
+                            "2000,obstacle,1,0\n[Events]\n750,checkpoint\n[Tracks]\nStraight,3\n";
+    const std::optional<Shot> shot = RunEditor("compose", dir, song, level, 90);
+    ASSERT_TRUE(shot) << "the editor did not run or save its screenshot";
+    struct Colour {
+        const char* what;
+        uint8_t r, g, b;
+    };
+    const Colour shown[] = {
+        {"a point note", 250, 200, 60},          {"line notes", 80, 170, 255},
+        {"the hold line's dots", 120, 200, 255}, {"an obstacle", 230, 70, 70},
+        {"a checkpoint", 170, 110, 230},         {"road pieces", 50, 100, 140},
+        {"the value curve", 90, 160, 120},       {"beat lines", 170, 180, 200},
+        {"the play line", 255, 90, 70},
+    };
+    for (const Colour& k : shown) EXPECT_GE(shot->Columns(k.r, k.g, k.b), 1) << k.what;
 }
 
 }  // namespace
