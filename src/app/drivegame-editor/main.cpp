@@ -1,8 +1,10 @@
 // drivegame-editor: the level editor in a window, or headless for tests.
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +40,8 @@ void Usage() {
         "  --music FILE       open a song (Ogg Vorbis or WAV) and analyse it\n"
         "  --tab NAME         show that tab first (once a level is open)\n"
         "  --headless         no window and no sound device (virtual audio, manual clock)\n"
-        "  --frames N         stop after N frames\n"
+        "  --frames N         stop after N frames, or once the song's analysis is done when it\n"
+        "                     still runs then (for at most 30 s more)\n"
         "  --screenshot FILE  save the last frame as a PNG (with --frames, in a window)\n"
         "  --data-dir DIR     folder for the log");
 }
@@ -82,6 +85,22 @@ bool Parse(int argc, char** argv, Options& o) {
 LevelEditor::LevelEditor::TabIndex TabNamed(std::string_view name) {
     using Tab = LevelEditor::LevelEditor::TabIndex;
     return name == "setup" ? Tab::SETUP : name == "compose" ? Tab::COMPOSE : Tab::FILE;
+}
+
+// Runs frames until quit, or for `frames` frames and on while the song is still being analysed
+// (a picture of a run of set length then shows what the analysis found), bounded by wall time.
+void Run(engine::Platform& platform, LevelEditor::LevelEditor& editor, long frames, bool& lastFrame) {
+    constexpr auto MAX_WAIT = std::chrono::seconds(30);
+    const auto analysing = [&editor] {
+        return editor.IsAnalyzing() || editor.GetComposePanel().GetInspector().IsAnalyzing();
+    };
+    std::optional<std::chrono::steady_clock::time_point> due;
+    for (long frame = 1; !platform.world().quitRequested(); ++frame) {
+        if (frames > 0 && frame >= frames && !due) due = std::chrono::steady_clock::now() + MAX_WAIT;
+        lastFrame = due && (!analysing() || std::chrono::steady_clock::now() >= *due);
+        platform.Tick();
+        if (lastFrame) return;
+    }
 }
 
 }  // namespace
@@ -130,15 +149,16 @@ int main(int argc, char** argv) {
     if (!opt.tab.empty()) editor.SelectTab(TabNamed(opt.tab));
 
     // Read back after the interface is drawn and before the frame is presented.
+    bool lastFrame = false;
     bool shotSaved = false;
     if (!opt.screenshot.empty()) {
         world.onRender.Add([&] {
-            if (engine::Time::frameCount() != opt.frames) return;
+            if (!lastFrame) return;
             engine::Image frame;
             shotSaved = platform.renderer().ReadPixels(nullptr, frame) && frame.SavePng(opt.screenshot);
         });
     }
-    platform.Run(opt.frames);
+    Run(platform, editor, opt.frames, lastFrame);
     if (!opt.screenshot.empty() && !shotSaved) {
         std::fprintf(stderr, "drivegame-editor: could not save the screenshot %s\n", opt.screenshot.c_str());
         return 1;

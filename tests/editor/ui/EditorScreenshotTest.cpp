@@ -94,15 +94,15 @@ TEST(EditorScreenshotTest, PanelsWithADemoSongOpen) {
 TEST(EditorScreenshotTest, TheComposeTabWithEveryTrack) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     testsupport::TempFolder dir;
-    // A short song that swells, so the analysis is done within the run and its value curve
-    // has bars; a level with every kind of object in view.
+    // A short song that swells, so its value curve has bars (a run of set length waits for
+    // the analysis); a level with every kind of object in view.
     const std::string song = dir.File("swell.wav");
     testing::EditorRig::WriteWav(song, 6.0, 8000,
                                  [](double t) { return (t / 6.0) * std::sin(2 * M_PI * 220 * t); });
     const std::string level = dir.File("level.txt");
     std::ofstream(level) << "[Beats]\n0,120\n[Notes]\n500,point,0,0\n1000,line,1,1\n1500,line,2,1,end\n"
                             "2000,obstacle,1,0\n[Events]\n750,checkpoint\n[Tracks]\nStraight,3\n";
-    const std::optional<Shot> shot = RunEditor("compose", dir, song, level, 90);
+    const std::optional<Shot> shot = RunEditor("compose", dir, song, level);
     ASSERT_TRUE(shot) << "the editor did not run or save its screenshot";
     struct Colour {
         const char* what;
