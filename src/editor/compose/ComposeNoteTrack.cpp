@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -107,12 +106,17 @@ void ComposeNoteTrack::DrawChain(const std::vector<const LevelEditorNoteData*>& 
     points[0] = {2 * points[1].x - points[2].x, points[1].y};
     points.push_back({2 * points[k].x - points[k - 1].x, points[k].y});
     const bool subdivide = markerSplitDistance > 0 && std::isfinite(markerSplitDistance);
-    for (size_t i = 0; i + 1 < k && subdivide; ++i) {
-        const CurveData curve = CreateCurveData(points, i, 0.0f);
-        std::deque<std::pair<float, float>> queue{{curve.t[1], curve.t[2]}};
-        while (!queue.empty() && lineMarkers.size() < MAX_CURVE_MARKERS) {
-            const auto [u, v] = queue.front();
-            queue.pop_front();
+    if (!subdivide) return;
+    // The spline's points once a chain, and one queue for every segment: a dense chart has
+    // tens of thousands of segments.
+    std::vector<engine::Vec3> positions, ups(points.size(), engine::Vec3(0, 0, 1));
+    positions.reserve(points.size());
+    for (engine::Vec2 p : points) positions.emplace_back(p.x, p.y, 0.0f);
+    for (size_t i = 0; i + 1 < k; ++i) {
+        const CurveData curve = Flat(::CurveRaceTrack::CreateCurveData(positions, ups, i, 0.0f));
+        queue.assign(1, {curve.t[1], curve.t[2]});
+        for (size_t head = 0; head < queue.size() && lineMarkers.size() < MAX_CURVE_MARKERS; ++head) {
+            const auto [u, v] = queue[head];
             if ((curve.GetPosition(u) - curve.GetPosition(v)).Length() <= markerSplitDistance) continue;
             const float mid = (u + v) / 2;
             if (!(mid > u && mid < v)) continue;  // the floats ran out of halves
@@ -123,12 +127,7 @@ void ComposeNoteTrack::DrawChain(const std::vector<const LevelEditorNoteData*>& 
     }
 }
 
-ComposeNoteTrack::CurveData ComposeNoteTrack::CreateCurveData(const std::vector<engine::Vec2>& points,
-                                                              size_t index, float knot) {
-    // The game's hold lines use the same spline: the editor's curve is its flat form.
-    std::vector<engine::Vec3> positions, ups(4, engine::Vec3(0, 0, 1));
-    for (size_t i = index; i < index + 4; ++i) positions.emplace_back(points[i].x, points[i].y, 0.0f);
-    const ::CurveRaceTrack::CurveData s = ::CurveRaceTrack::CreateCurveData(positions, ups, 0, knot);
+ComposeNoteTrack::CurveData ComposeNoteTrack::Flat(const ::CurveRaceTrack::CurveData& s) {
     CurveData c;
     c.a = {s.a.x, s.a.y};
     c.b = {s.b.x, s.b.y};
@@ -139,6 +138,14 @@ ComposeNoteTrack::CurveData ComposeNoteTrack::CreateCurveData(const std::vector<
     c.t[2] = s.t.z;
     c.t[3] = s.t.w;
     return c;
+}
+
+ComposeNoteTrack::CurveData ComposeNoteTrack::CreateCurveData(const std::vector<engine::Vec2>& points,
+                                                              size_t index, float knot) {
+    // The game's hold lines use the same spline: the editor's curve is its flat form.
+    std::vector<engine::Vec3> positions, ups(4, engine::Vec3(0, 0, 1));
+    for (size_t i = index; i < index + 4; ++i) positions.emplace_back(points[i].x, points[i].y, 0.0f);
+    return Flat(::CurveRaceTrack::CreateCurveData(positions, ups, 0, knot));
 }
 
 ComposeTrackNote* ComposeNoteTrack::FindComposeTrackNote(const LevelEditorNoteData* note) {

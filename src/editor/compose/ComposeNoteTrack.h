@@ -12,11 +12,13 @@
 // markerSplitDistance; a split distance of 0 or less draws the notes' own dots only, and a
 // curve stops at MAX_CURVE_MARKERS dots however long its gaps.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/compose/ComposeTrack.h"
 #include "editor/compose/ComposeTrackNote.h"
 #include "engine/core/Math.h"
+#include "gameplay/track/CurveRaceTrack.h"
 
 namespace LevelEditor {
 
@@ -60,11 +62,13 @@ public:
 private:
     void DrawChain(const std::vector<const LevelEditorNoteData*>& chain);
     void AddMarker(engine::Vec2 at);
+    static CurveData Flat(const ::CurveRaceTrack::CurveData& curve);
 
     std::vector<float> dividers;
     std::vector<std::unique_ptr<ComposeTrackNote>> trackNotes;
     std::vector<ComposeTrackObject> lineMarkers;  // sorted by height after each rebuild
     std::shared_ptr<LevelEditorNoteData> activeNoteData;
+    std::vector<std::pair<float, float>> queue;  // parameter intervals still to split
 };
 
 }  // namespace LevelEditor
