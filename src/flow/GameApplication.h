@@ -102,6 +102,10 @@ public:
 
     // Fetches the archive when needed and builds the catalogues (see the top).
     engine::Routine LoadGameData();
+    // Copies an archive file over the device copy and marks it as the one to read (as a
+    // copy of the shipped archive is): the next LoadGameData without a configured address
+    // reads it. False (logged) when the file cannot be copied.
+    static bool InstallDeviceGameData(const std::string& file);
     // Builds the catalogues from the archive file; false (logged) when it cannot be read.
     bool InitGameData(const std::string& dataPath);
     // Takes a catalogue that was read whole: garage saves, car order and bundle entries follow.
@@ -282,6 +286,15 @@ public:
     // On from the first EnableDebugMode() for the rest of the run.
     bool IsDebugMode() const { return isDebugMode; }
     void EnableDebugMode();
+
+    // ---------------------------------------------------------------- scores
+
+    static constexpr const char* SCORE_PREFIX = "scores/";
+    // The best score of a song at a difficulty kept on the device ("scores/" + the song's
+    // board path); 0 when none is kept.
+    int GetHighScore(const SongData& song, BeatmapDifficulty d) const;
+    // Keeps score as the device's best when it beats the one kept.
+    void UpdateLocalScore(const SongData& song, BeatmapDifficulty d, int score);
 
     // ---------------------------------------------------------------- languages
 
