@@ -534,6 +534,29 @@ void MarkChanged() {
 bool PricedToOwn(PriceType t) { return t == PriceType::CASH || t == PriceType::VIP; }
 }  // namespace
 
+int GameApplication::GetHighScore(const SongData& song, BeatmapDifficulty d) const {
+    const std::string path = song.GetLeaderboardPath(d);
+    int best = std::max(0, Orvane::OfflineData::GetInt(SCORES_PREFIX + path, 0));
+    if (auto* accounts = Orvane::Accounts::AccountManager::Instance())
+        if (auto cached = accounts->GetCachedUserScore(path)) best = std::max(best, cached->score);
+    return best;
+}
+
+void GameApplication::UpdateLocalScore(const SongData& song, BeatmapDifficulty d, int score) {
+    const std::string key = SCORES_PREFIX + song.GetLeaderboardPath(d);
+    if (score > Orvane::OfflineData::GetInt(key, 0)) Orvane::OfflineData::SetInt(key, score);
+}
+
+std::shared_ptr<Orvane::Accounts::AccountRequest> GameApplication::UpdateRemoteScore(const SongData& song,
+                                                                                     BeatmapDifficulty d,
+                                                                                     int score) {
+    if (auto* accounts = Orvane::Accounts::AccountManager::Instance())
+        return accounts->UpdateUserScore(song.GetLeaderboardPath(d), score);
+    auto request = Orvane::Accounts::AccountRequest::Create(false);
+    request->SetDone(Orvane::Accounts::AccountRequest::ErrorCode::FAILURE);
+    return request;
+}
+
 int GameApplication::GetCoinAmount() const {
     const auto* data = GetUserData();
     return data ? data->coin : 0;

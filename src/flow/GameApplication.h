@@ -48,8 +48,9 @@
 
 class Game;
 namespace Orvane::Accounts {
+class AccountRequest;
 class UserData;
-}
+}  // namespace Orvane::Accounts
 namespace engine {
 class Template;
 class Texture;
@@ -280,6 +281,18 @@ public:
     // progress file is written again as version 4.
     void FixSave();
     static constexpr const char* OLD_ACTIVE_CAR_KEY = "shop_active_car";
+
+    // Best scores per song and difficulty: the device's best under "scores/" + the song's
+    // leaderboard path, and the signed-in player's board entry (AccountManager).
+    static constexpr const char* SCORES_PREFIX = "scores/";
+    // The larger of the device's best and the player's cached board entry; 0 for neither.
+    int GetHighScore(const SongData& song, BeatmapDifficulty d) const;
+    // Keeps the score as the device's best when it beats the stored one.
+    void UpdateLocalScore(const SongData& song, BeatmapDifficulty d, int score);
+    // Uploads the score to the song's board; the request of the upload (ended FAILURE at once
+    // without an account manager).
+    std::shared_ptr<Orvane::Accounts::AccountRequest> UpdateRemoteScore(const SongData& song,
+                                                                        BeatmapDifficulty d, int score);
 
     void SetDebugCode(const std::string& code) { debugCode = code; }
     const std::string& GetDebugCode() const { return debugCode; }
