@@ -300,15 +300,6 @@ public:
     bool IsDebugMode() const { return isDebugMode; }
     void EnableDebugMode();
 
-    // ---------------------------------------------------------------- scores
-
-    static constexpr const char* SCORE_PREFIX = "scores/";
-    // The best score of a song at a difficulty kept on the device ("scores/" + the song's
-    // board path); 0 when none is kept.
-    int GetHighScore(const SongData& song, BeatmapDifficulty d) const;
-    // Keeps score as the device's best when it beats the one kept.
-    void UpdateLocalScore(const SongData& song, BeatmapDifficulty d, int score);
-
     // ---------------------------------------------------------------- languages
 
     // The binding tree and the start language (see Localization.h).

@@ -12,6 +12,11 @@
 #include "screens/selection/LevelSelectionView.h"
 #include "shell/views/UIManager.h"
 #include "support/HeadlessGame.h"
+#include "engine/online/Cloud.h"
+#include "services/accounts/AccountManager.h"
+#include "services/accounts/AccountManagerAndroidImpl.h"
+#include "services/accounts/FirebaseUserDatabase.h"
+#include "services/accounts/UserData.h"
 #include "support/LocalRecord.h"
 
 namespace {
@@ -19,10 +24,11 @@ namespace {
 class ResultFlowTest : public testsupport::HeadlessGameTest {
 protected:
     ResultFlowTest() : HeadlessGameTest("result-flow") {}
+    virtual void BindRecord() { testsupport::BindLocalRecord(); }
     void SetUp() override {
         HeadlessGameTest::SetUp();
         MakeFlow({{"demo_song_1", "demo_song_1"}, {"demo_song_2", "demo_song_2"}}, true);
-        testsupport::BindLocalRecord();
+        ASSERT_NO_FATAL_FAILURE(BindRecord());
         app->SetupUserData();
         app->GenerateLevelList({"demo_song_1", "demo_song_2"});
         app->RateLevel = 99;
@@ -96,6 +102,59 @@ TEST_F(ResultFlowTest, TheRatePromptComesBeforeTheWinScreenOnTheFirstWinOfTheRat
         [&] { return !Top<WinView>() && game->GetState() == Game::State::RUN && !game->IsLoadRunning(); }));
     ASSERT_NO_FATAL_FAILURE(WinByTheSkip());
     ASSERT_TRUE(WaitFor<WinView>()) << "the level was won before: no prompt";
+}
+
+// Signed in with a scripted provider over the embedded cloud: the score of a win goes up to
+// the song's board, which the win screen then shows with the player's row highlighted.
+class SignedInResultFlowTest : public ResultFlowTest {
+protected:
+    void BindRecord() override {
+        using namespace Orvane::Accounts;
+        engine::online::CloudSettings settings;
+        settings.dataFolder = data->path();
+        cloud = std::make_unique<engine::online::Cloud>(settings);
+        AccountManager* am = AccountManager::Create();
+        am->SetCloud(cloud.get());
+        auto impl = std::make_unique<AccountManagerAndroidImpl>();
+        engine::online::LocalSignInProvider* google = impl->GoogleProvider();
+        engine::RoutineHandle init =
+            am->StartRoutine(am->Init(std::move(impl), std::make_unique<FirebaseUserDatabase<UserData>>()));
+        ASSERT_TRUE(RunUntil([&] { return !init.IsRunning(); }));
+        google->ScriptSuccess("ann", "Ann");
+        int outcome = 0;
+        am->Login(
+            AccountManager::SignInState::GOOGLE, false, [&] { outcome = 1; }, [&] { outcome = 2; },
+            [&] { outcome = 3; });
+        ASSERT_TRUE(RunUntil([&] { return outcome != 0; }));
+        ASSERT_EQ(outcome, 1);
+        ASSERT_TRUE(am->HasLoggedIn());
+    }
+    void TearDown() override {
+        // Answers still on their way from the cloud's worker reach the main thread first.
+        for (int i = 0; i < 5; i++) platform->Tick();
+        HeadlessGameTest::TearDown();
+        cloud.reset();
+    }
+    std::unique_ptr<engine::online::Cloud> cloud;
+};
+
+TEST_F(SignedInResultFlowTest, TheScoreOfAWinGoesUpToTheSongsBoard) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(WinByTheSkip());
+    ASSERT_TRUE(WaitFor<WinView>());
+    WinView* win = Top<WinView>();
+    EXPECT_TRUE(win->HasLeaderboard());
+    win->OnGainNormalCoin();
+    ASSERT_EQ(win->GetScoreStatus(), WinView::ScoreStatus::UPLOAD_SCORE);
+    win->Select("demo_song_2", BeatmapDifficulty::NORMAL, false);
+    EXPECT_FALSE(game->IsLoadRunning()) << "the next song waits for the upload";
+    ASSERT_TRUE(RunUntil([&] { return win->GetScoreStatus() == WinView::ScoreStatus::FINISH; }));
+    LeaderboardEntry* first = win->leaderboard->GetEntries().at(0).Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->nameText->text(), "Ann");
+    EXPECT_EQ(first->scoreText->text(), std::to_string(win->GetScore()));
+    EXPECT_TRUE(first->IsHighlighted());
+    EXPECT_EQ(win->leaderboard->GetEntries().at(1)->nameText->text(), "") << "nobody else is on the board";
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "flow/GameApplication.h"
+#include "shell/localization/Localization.h"
+#include "shell/orvane/OfflineData.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ struct Options {
     std::string dataDir;
     std::string screenshotDir;
     std::string gameData;
+    std::string language;
     bool debugMode = false;
 };
 
@@ -43,6 +46,8 @@ void Usage(std::FILE* to) {
         "                      headless, screenshot steps save nothing: they log a line and pass\n"
         "  --game-data FILE    a game data archive (data.db) the game takes as its device copy in\n"
         "                      place of the shipped one (a test catalogue)\n"
+        "  --language CODE     the player's language choice (EN, DE, ...), as the language picker\n"
+        "                      keeps it\n"
         "  --debug-mode        starts in the game's debug mode, as its debug code turns it on (reward\n"
         "                      videos succeed at once, the skip button wins)",
         GameScript::ScriptParser::Reference());
@@ -64,6 +69,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.screenshotDir)) return false;
         } else if (a == "--game-data") {
             if (!next(o.gameData)) return false;
+        } else if (a == "--language") {
+            if (!next(o.language)) return false;
         } else if (a == "--debug-mode") {
             o.debugMode = true;
         } else if (a == "--help" || a == "-h") {
@@ -113,6 +120,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game-script: cannot take %s as the game data\n", opt.gameData.c_str());
         return 1;
     }
+    if (!opt.language.empty()) Orvane::OfflineData::SetString(Localization::LANGUAGE_KEY, opt.language);
     engine::Platform& platform = start.platform();
     if (!opt.headless && !platform.window()) {
         std::fprintf(stderr, "game-script: no window could be made (no display?); use --headless\n");

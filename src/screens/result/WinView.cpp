@@ -77,6 +77,7 @@ void WinView::Init(Base::Level* level, bool interstitial) {
                            "\" in the catalogue: its score is not kept");
     scoreStatus = ScoreStatus::IDLE;
     ShowLeaderboard(SignedIn());
+    if (Leaderboard* board = leaderboard.Get(); board && hasLeaderboard) board->Clear();
     SetText(nameText, songData.songName);
     if (auto* music = dynamic_cast<Music::Level*>(level)) {
         score = music->GetScore();
@@ -181,16 +182,26 @@ void WinView::SetScoreStatus(ScoreStatus value) {
     if (value == scoreStatus) return;
     scoreStatus = value;
     SetLoading(scoreStatus == ScoreStatus::UPLOAD_SCORE || scoreStatus == ScoreStatus::REQUEST_LEADERBOARD);
+    GameApplication* app = GameApplication::Instance();
+    const BeatmapDifficulty d = app ? app->GetActiveDifficulty() : BeatmapDifficulty::NORMAL;
+    if (scoreStatus == ScoreStatus::UPLOAD_SCORE) {
+        // A song the catalogue does not know has no board to send to.
+        if (app && hasSong) uploadScoreRequest = app->UpdateRemoteScore(songData, d, score);
+    } else if (scoreStatus == ScoreStatus::REQUEST_LEADERBOARD) {
+        if (Leaderboard* board = leaderboard.Get(); board && hasSong)
+            board->Request(Leaderboard::LeaderboardType::GLOBAL, songData.GetLeaderboardPath(d));
+    }
 }
 
 void WinView::Update() {
-    // No upload request is held yet (there is no board service to send it to): the upload
-    // counts as done at once, and the best score is read again.
     if (scoreStatus == ScoreStatus::UPLOAD_SCORE) {
+        if (uploadScoreRequest && !uploadScoreRequest->IsDone()) return;
+        uploadScoreRequest.reset();
         UpdateBestScore();
         SetScoreStatus(ScoreStatus::REQUEST_LEADERBOARD);
     } else if (scoreStatus == ScoreStatus::REQUEST_LEADERBOARD) {
-        SetScoreStatus(ScoreStatus::FINISH);
+        Leaderboard* board = leaderboard.Get();
+        if (!board || !board->IsRequesting()) SetScoreStatus(ScoreStatus::FINISH);
     }
 }
 
@@ -268,6 +279,9 @@ void WinView::SignIn() {
 }
 
 void WinView::OnUnloaded() {
+    if (uploadScoreRequest) uploadScoreRequest->Cancel();
+    uploadScoreRequest.reset();
+    if (Leaderboard* board = leaderboard.Get()) board->Cancel();
     // Resumes the flow controller once, as callers of this screen have always had it.
     if (Game* game = Game::Instance()) game->ResumeGame();
 }

@@ -5,6 +5,9 @@
 // of it), retry, the way back to the song list and the settings. The menu music goes on
 // from where the level stopped the song.
 //
+// Signed in, the score goes up to the song's board once the coins are taken, and the board
+// is shown; the next song waits while the upload runs.
+//
 // State: REWARD (the coin choice is open) -> WAIT_REWARD (a video plays; back to REWARD
 // when it fails) -> NEXT (coins taken, the next-song area shown).
 #include <string>
@@ -18,6 +21,8 @@
 #include "gameplay/music/Level.h"
 #include "screens/hud/ScoreDisplay.h"
 #include "screens/selection/SongButton.h"
+#include "screens/widgets/Leaderboard.h"
+#include "services/accounts/AccountRequest.h"
 #include "shell/catalogue/SongData.h"
 #include "shell/views/UIView.h"
 
@@ -43,6 +48,7 @@ public:
     engine::Ref<engine::Object> leaderboardGroup;
     engine::Ref<engine::Object> leaderboardObject;
     engine::Ref<engine::Object> noLeaderboardObject;
+    engine::Ref<Leaderboard> leaderboard;
     engine::Ref<engine::Object> loadingPanel;
     engine::Ref<engine::Text> hitCountText;
     engine::Ref<engine::Text> missCountText;
@@ -70,6 +76,7 @@ public:
         v("leaderboardGroup", leaderboardGroup);
         v("leaderboardObject", leaderboardObject);
         v("noLeaderboardObject", noLeaderboardObject);
+        v("leaderboard", leaderboard);
         v("loadingPanel", loadingPanel);
         v("hitCountText", hitCountText);
         v("missCountText", missCountText);
@@ -127,4 +134,5 @@ private:
     bool hasSong = false;
     int score = 0;
     int bestScore = 0;
+    Orvane::Accounts::AccountRequest::Ptr uploadScoreRequest;
 };
