@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
 #include "flow/GameApplication.h"
+#include "services/ads/MopubMediation.h"
+#include "services/ads/OrvaneTenjin.h"
+#include "services/ads/SoomlaWrapper.h"
 #include "services/analytics/TrackingManager.h"
 #include "services/config/RemoteConfig.h"
 #include "services/identity/DeviceInfo.h"
@@ -42,12 +45,21 @@ void Apply(GameApplication& app, const GameConfig& config) {
     app.RateLevel = config.rateLevel;
     app.DatabaseUrl = config.databaseUrl;
     app.AudioOffset = config.audioOffset;
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetAdsFrequency(&config.adsFrequencyDef);
     app.SetDebugCode(config.debugCode);
 }
 
-// The maker user id has come (or is known): the services that wait for it go on.
-void OnOVUIDCallback(const GameInfo& info, const std::string& ovuid) {
+// The maker user id is known (or the game is offline with the one it has): the services keyed
+// by it take it.
+void OnOVUID(const std::string& ovuid) {
     TrackingManager::Instance()->SetOVUID(ovuid);
+    SoomlaWrapper::AddExtraUserID(ovuid);
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetUserID(ovuid);
+}
+
+// The maker user id has come from the service: the online services that wait for it go on.
+void OnOVUIDCallback(const GameInfo& info, const std::string& ovuid) {
+    OnOVUID(ovuid);
     if (FireBaseMgr* push = FireBaseMgr::Instance()) push->SetupInfo(info, ovuid);
     if (Orvane::CrossPromo* promo = Orvane::CrossPromo::Instance()) promo->CheckCrossPromoLink(info);
 }
@@ -55,6 +67,8 @@ void OnOVUIDCallback(const GameInfo& info, const std::string& ovuid) {
 }  // namespace
 
 engine::Routine Run(GameApplication& app, std::string gameInfoFile, std::optional<GameConfig>* applied) {
+    SoomlaWrapper::Initialize();
+    OrvaneTenjin::Instance()->Init();
     std::shared_ptr<GameInfo> info = LoadGameInfo(gameInfoFile);
     std::optional<GameConfig> config;
     if (!info) {
@@ -78,7 +92,7 @@ engine::Routine Run(GameApplication& app, std::string gameInfoFile, std::optiona
         if (online)
             OnOVUIDCallback(*info, device->OVUID());
         else
-            tracker->SetOVUID(device->OVUID());
+            OnOVUID(device->OVUID());
         auto take = [&config](const GameConfig& c) { config = c; };
         RemoteConfig* remote = RemoteConfig::Instance();
         if (online)

@@ -18,6 +18,7 @@
 #include "flow/ProgressFile.h"
 #include "services/accounts/AccountManager.h"
 #include "services/accounts/UserData.h"
+#include "services/ads/MopubMediation.h"
 #include "services/downloads/DownloadManager.h"
 #include "shell/binding/Context.h"
 #include "shell/catalogue/BeatmapDifficultyText.h"
@@ -64,6 +65,8 @@ void GameApplication::Awake() {
 
 void GameApplication::Update() {
     if (downloadManager) downloadManager->Update();
+    // The record changes under the game (a sign-in brings another player's): the ads follow.
+    ApplyRemoveAds();
 }
 
 void GameApplication::Init() {
@@ -617,6 +620,7 @@ const CarData* GameApplication::GetActiveCarData() const {
 }
 
 void GameApplication::SetupUserData() {
+    ApplyRemoveAds();
     auto* data = GetUserData();
     if (Context::Root) Context::Root->SetData("game.coin", ContextObject(GetCoinAmount()));
     if (!data || data->activeCar > 0) return;
@@ -671,6 +675,21 @@ void GameApplication::EnableDebugMode() {
     if (isDebugMode) return;
     if (Game* g = game.Get()) g->ShowDebugButton();
     isDebugMode = true;
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->TurnOffAds();
+}
+
+void GameApplication::ApplyRemoveAds() {
+    const auto* data = GetUserData();
+    const bool removeAds = data && data->removeAds;
+    if (removeAds == removeAdsApplied) return;
+    MopubMediation* ads = MopubMediation::Instance();
+    if (!ads) return;
+    removeAdsApplied = removeAds;
+    // The debug mode keeps ads off whatever the record says.
+    if (removeAds)
+        ads->TurnOffAds();
+    else if (!isDebugMode)
+        ads->TurnOnAds();
 }
 
 // ---------------------------------------------------------------- song bundles

@@ -295,6 +295,8 @@ public:
     // On from the first EnableDebugMode() for the rest of the run.
     bool IsDebugMode() const { return isDebugMode; }
     void EnableDebugMode();
+    // Ads off while the player's record has its remove-ads flag, on again when it is cleared.
+    void ApplyRemoveAds();
 
     // ---------------------------------------------------------------- languages
 
@@ -397,6 +399,7 @@ private:
     std::optional<std::set<LevelHash>> savedItemHashes;
     bool hasRegisteredPN = false;
     bool hasSetupAdNetworks = false;
+    bool removeAdsApplied = false;
     std::optional<std::vector<std::string>> scenesInBuild;
     GameVideoSettings videoSettings;
     SongBundleMap songBundleMap;
