@@ -101,6 +101,30 @@ TEST_F(InventoryTest, CoinsGoThroughTheRecordAndSaveOnlyWhenAsked) {
     EXPECT_EQ(Saved().version, 2);
 }
 
+// Checkpoint coins are added without saving; a game sent to the background or quit keeps them.
+TEST_F(InventoryTest, UnsavedChangesAreSavedWhenTheGameLeavesTheScreenOrQuits) {
+    Record();
+    app->OnApplicationPause(true);
+    EXPECT_EQ(Saved().version, 0) << "nothing unsaved: nothing written";
+    app->AddCoin(5, false);
+    app->OnApplicationPause(false);
+    EXPECT_EQ(Saved().coin, 0) << "coming back saves nothing";
+    app->OnApplicationPause(true);
+    EXPECT_EQ(Saved().coin, 5);
+    EXPECT_FALSE(app->HasUnsavedUserData());
+    const int version = Saved().version;
+    app->OnApplicationQuit();
+    EXPECT_EQ(Saved().version, version) << "saved once";
+    app->AddCoin(5, false);
+    app->SaveSong(3, false);
+    app->OnApplicationQuit();
+    EXPECT_EQ(Saved().coin, 10);
+    EXPECT_TRUE(Saved().HasSong(3));
+    app->AddCoin(1, false);
+    app->AddCoin(1, true);
+    EXPECT_FALSE(app->HasUnsavedUserData()) << "a save takes the earlier changes with it";
+}
+
 TEST_F(InventoryTest, OwnershipIsTheRecordsOrThePrices) {
     Record();
     app->SaveSong(3, false);
