@@ -11,6 +11,7 @@
 #include "services/accounts/AccountManagerAndroidImpl.h"
 #include "services/accounts/FirebaseUserDatabase.h"
 #include "services/accounts/UserData.h"
+#include "services/ads/MopubMediation.h"
 #include "shell/views/UIManager.h"
 
 DG_REGISTER_COMPONENT(QuickStart)
@@ -55,6 +56,11 @@ engine::Routine QuickStart::Run() {
     co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};
     // As the start-up sequence will: the overlay the load faded in goes once the level runs.
     if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
+    // As the start-up's end does: the banner, and the flow controller told of reward videos.
+    app->SetupAdNetworks();
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->ShowBanner();
+    game->CheckRewardedAds();
+    game->RegisterRewardedAds();
     if (game->GetState() == Game::State::RUN) {
         ServiceStart::MarkStartUpDone();
         outcome = Outcome::Playing;

@@ -301,6 +301,8 @@ public:
     // On from the first EnableDebugMode() for the rest of the run.
     bool IsDebugMode() const { return isDebugMode; }
     void EnableDebugMode();
+    // Ads off while the player's record has its remove-ads flag, on again when it is cleared.
+    void ApplyRemoveAds();
 
     // ---------------------------------------------------------------- languages
 
@@ -344,6 +346,8 @@ public:
     static std::string GetPersistentPath(const std::string& path);
     static std::string GetStreamingPath(const std::string& path);
 
+    // The game's queue (Orvane::DownloadManager reporting here); Init installs it unless one is set.
+    std::unique_ptr<BundleDownloadQueue> MakeDownloadManager();
     void SetDownloadManager(std::unique_ptr<BundleDownloadQueue> queue) {
         downloadManager = std::move(queue);
     }
@@ -403,6 +407,7 @@ private:
     std::optional<std::set<LevelHash>> savedItemHashes;
     bool hasRegisteredPN = false;
     bool hasSetupAdNetworks = false;
+    bool removeAdsApplied = false;
     std::optional<std::vector<std::string>> scenesInBuild;
     GameVideoSettings videoSettings;
     SongBundleMap songBundleMap;
