@@ -7,6 +7,7 @@
 #include "flow/AppRig.h"
 #include "flow/CatalogueReader.h"
 #include "flow/ProgressFile.h"
+#include "services/accounts/AccountRequest.h"
 #include "services/accounts/UserData.h"
 #include "shell/binding/Context.h"
 #include "shell/orvane/OfflineData.h"
@@ -123,6 +124,21 @@ TEST_F(InventoryTest, UnsavedChangesAreSavedWhenTheGameLeavesTheScreenOrQuits) {
     app->AddCoin(1, false);
     app->AddCoin(1, true);
     EXPECT_FALSE(app->HasUnsavedUserData()) << "a save takes the earlier changes with it";
+}
+
+// The device's best score per song and difficulty, under "scores/" + the leaderboard path.
+TEST_F(InventoryTest, BestScoresAreKeptPerSongAndDifficulty) {
+    const SongData& alpha = *app->GetSongData("Alpha");
+    EXPECT_EQ(app->GetHighScore(alpha, BeatmapDifficulty::EASY), 0);
+    app->UpdateLocalScore(alpha, BeatmapDifficulty::EASY, 700);
+    app->UpdateLocalScore(alpha, BeatmapDifficulty::EASY, 400);
+    EXPECT_EQ(app->GetHighScore(alpha, BeatmapDifficulty::EASY), 700) << "a lower score keeps the best";
+    EXPECT_EQ(OfflineData::GetInt("scores/Alpha|0"), 700);
+    EXPECT_EQ(app->GetHighScore(alpha, BeatmapDifficulty::HARD), 0) << "per difficulty";
+    Record();
+    auto upload = app->UpdateRemoteScore(alpha, BeatmapDifficulty::EASY, 900);
+    EXPECT_TRUE(upload->IsDone()) << "no upload for a guest: it ends at once";
+    EXPECT_TRUE(upload->HasError());
 }
 
 TEST_F(InventoryTest, OwnershipIsTheRecordsOrThePrices) {
