@@ -252,21 +252,15 @@ void BM_51SingleEntryReads(benchmark::State& state) {
 }
 BENCHMARK(BM_51SingleEntryReads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The friend board as the game runs it: at most 4 reads in flight and one started a frame, so
-// its length is the frames it takes (counted) more than the database's time.
+// The friend board as the game runs it: the player's and 50 friends' entries, at most 4 reads
+// in flight and one started a frame (the frames here cost next to nothing).
 void BM_TopFriendScores_BigBoard(benchmark::State& state) {
     Rig& rig = Rig::Get();
-    int64_t frames = 0;
     for (auto _ : state) {
-        auto r = rig.am->GetTopFriendScores(kBigBoard, 100);
-        while (!r->IsDone()) {
-            rig.world->Tick();
-            frames++;
-        }
+        auto r = rig.Wait(rig.am->GetTopFriendScores(kBigBoard, 100));
         if (r->HasError() || r->GetLeaderboardUserScoreList()->size() != size_t(kFriends + 1))
             state.SkipWithError("not the player and every friend");
     }
-    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TopFriendScores_BigBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
