@@ -50,7 +50,16 @@ engine::Routine QuickStart::Run() {
     }
     app->GenerateLevelList(songs);
     if (!game->BeginLevel(nullptr)) {
-        Fail("the first song cannot be started");
+        // A first song that is locked or has no bundle: the player picks one on the song list.
+        engine::Log::Info("[drivegame] the first song cannot be started; the song list opens");
+        game->ShowLevelSelection();
+        if (UIManager* views = UIManager::Instance()) co_await views->WaitForReady();
+        // Before the fade: a song picked as the list shows must not have its load's state
+        // overwritten.
+        game->SetState(Game::State::SELECT_LEVEL);
+        if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
+        ServiceStart::MarkStartUpDone();
+        outcome = Outcome::Playing;
         co_return;
     }
     co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};

@@ -151,6 +151,18 @@ bool GameApplication::InstallShipped() {
     return true;
 }
 
+bool GameApplication::InstallDeviceGameData(const std::string& file) {
+    std::string why;
+    auto bytes = engine::AtomicFile::ReadBytes(file, CatalogueReader::MAX_ARCHIVE_BYTES, &why);
+    if (!bytes || !engine::AtomicFile::Write(GetPersistentPath(GAME_DATA_FILE_NAME),
+                                             std::span<const uint8_t>(*bytes), &why)) {
+        Orvane::Logger::Error("cannot take " + file + " as the game data: " + why);
+        return false;
+    }
+    Orvane::OfflineData::SetString(DATABASE_URL_KEY, LocalMarker());
+    return true;
+}
+
 engine::Routine GameApplication::LoadGameData() {
     engine::Ref<GameApplication> self(this);
     const std::string device = GetPersistentPath(GAME_DATA_FILE_NAME);

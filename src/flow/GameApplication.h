@@ -107,6 +107,10 @@ public:
 
     // Fetches the archive when needed and builds the catalogues (see the top).
     engine::Routine LoadGameData();
+    // Copies an archive file over the device copy and marks it as the one to read (as a
+    // copy of the shipped archive is): the next LoadGameData without a configured address
+    // reads it. False (logged) when the file cannot be copied.
+    static bool InstallDeviceGameData(const std::string& file);
     // Builds the catalogues from the archive file; false (logged) when it cannot be read.
     bool InitGameData(const std::string& dataPath);
     // Takes a catalogue that was read whole: garage saves, car order and bundle entries follow.
