@@ -192,7 +192,8 @@ void Describe(benchmark::State& state, Rig& rig) {
 
 void BM_ScoreUpload_BigBoard(benchmark::State& state) {
     Rig& rig = Rig::Get();
-    int score = 20000000;
+    // Higher at every upload, across repetitions too: each one is written.
+    static int score = 20000000;
     for (auto _ : state) {
         auto r = rig.Wait(rig.am->UpdateUserScore(kBigBoard, ++score));
         if (r->HasError()) state.SkipWithError("the upload failed");
