@@ -103,6 +103,10 @@ public:
 
     // Fetches the archive when needed and builds the catalogues (see the top).
     engine::Routine LoadGameData();
+    // Copies an archive file over the device copy and marks it as the one to read (as a
+    // copy of the shipped archive is): the next LoadGameData without a configured address
+    // reads it. False (logged) when the file cannot be copied.
+    static bool InstallDeviceGameData(const std::string& file);
     // Builds the catalogues from the archive file; false (logged) when it cannot be read.
     bool InitGameData(const std::string& dataPath);
     // Takes a catalogue that was read whole: garage saves, car order and bundle entries follow.
@@ -295,6 +299,8 @@ public:
     // On from the first EnableDebugMode() for the rest of the run.
     bool IsDebugMode() const { return isDebugMode; }
     void EnableDebugMode();
+    // Ads off while the player's record has its remove-ads flag, on again when it is cleared.
+    void ApplyRemoveAds();
 
     // ---------------------------------------------------------------- languages
 
@@ -338,6 +344,8 @@ public:
     static std::string GetPersistentPath(const std::string& path);
     static std::string GetStreamingPath(const std::string& path);
 
+    // The game's queue (Orvane::DownloadManager reporting here); Init installs it unless one is set.
+    std::unique_ptr<BundleDownloadQueue> MakeDownloadManager();
     void SetDownloadManager(std::unique_ptr<BundleDownloadQueue> queue) {
         downloadManager = std::move(queue);
     }
@@ -395,6 +403,7 @@ private:
     std::optional<std::set<LevelHash>> savedItemHashes;
     bool hasRegisteredPN = false;
     bool hasSetupAdNetworks = false;
+    bool removeAdsApplied = false;
     std::optional<std::vector<std::string>> scenesInBuild;
     GameVideoSettings videoSettings;
     SongBundleMap songBundleMap;
