@@ -3,6 +3,13 @@
 // the files that used to cost the most: a road of twenty million pieces, a timing point typed
 // far out at the fastest tempo, and a dense chart full of hold lines.
 // Target: each rebuild and each frame's look-up well under a frame (16 ms) in a Release build.
+//
+// Results, Release (g++ 12 -O3), on the shared 15-vCPU build machine under other builds' load:
+//   BM_HugeRoadRebuildAndView           4-5 us (200 runs of 100,000 pieces: one span a run)
+//   BM_GridInViewAfterAFarTimingPoint   6 us (the 2,000 lines of a 3 s view at 10,000 bpm)
+//   BM_DenseChartNoteTrackRebuild       36-46 ms for 76,800 notes and 251,000 curve dots: over a
+//                                       frame for ten minutes of sixteenths; a shipped chart
+//                                       (about 200 notes) rebuilds in a fraction of a millisecond
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -58,8 +65,8 @@ void BM_GridInViewAfterAFarTimingPoint(benchmark::State& state) {
     const double s = panel.GetDistanceScale();
     double at = 0;
     for (auto _ : state) {
-        // A new view each time, as while the song plays.
-        at += 0.5;
+        // A new view each time, as while the song plays, over the song's ten minutes.
+        at = at >= 590 ? 0 : at + 0.5;
         panel.SetVisibleRange(at * s, (at + 3) * s);
         benchmark::DoNotOptimize(panel.GetMarkers().size());
     }

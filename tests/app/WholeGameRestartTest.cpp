@@ -144,8 +144,10 @@ TEST_F(WholeGameRestartTest, IdentityConfigurationAndAnalyticsOutliveAQuit) {
     server.Reply("/api/tracking/event", 200, "{}", "application/json");
     ASSERT_EQ(RunGame(data.path(), files.File("GameInfo.json"), 30.0), 0);
 
-    // The stored id: not asked for again, and carried by what is sent.
+    // The stored id: not asked for again, and carried by what is sent; each start hands it on
+    // to the promotion fetch.
     EXPECT_EQ(server.Count("/api/player/auth"), 1u);
+    EXPECT_EQ(server.Count("/api/player/promo/fetch/v2"), 2u);
     const std::vector<loopback::Seen> all = server.Requests();
     for (size_t i = before; i < all.size(); ++i) {
         if (all[i].path == "/api/player/promo/fetch/v2") {

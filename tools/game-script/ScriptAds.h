@@ -27,6 +27,14 @@ public:
     static bool Ready(Format f);
     std::string Outcome(Format f) const;
 
+    // ad-network: a setting of the local ad network for one format (banner, interstitial,
+    // rewarded): fill (0 to 1), latency (seconds), error (the text of a request that gets
+    // none). Check says whether the line can be set; Configure sets it.
+    static bool Check(const std::string& format, const std::string& setting, const std::string& value,
+                      std::string& why);
+    static bool Configure(const std::string& format, const std::string& setting, const std::string& value,
+                          std::string& why);
+
 private:
     std::shared_ptr<std::string> rewarded_ = std::make_shared<std::string>("none");
     std::shared_ptr<std::string> interstitial_ = std::make_shared<std::string>("none");

@@ -139,6 +139,7 @@ constexpr StepName kSteps[] = {
     {"show-ad", Kind::ShowAd, "show-ad rewarded|interstitial"},
     {"wait-ad", Kind::WaitAd, "wait-ad rewarded|interstitial [SECONDS]"},
     {"expect-ad", Kind::ExpectAd, "expect-ad rewarded|interstitial OUTCOME"},
+    {"ad-network", Kind::AdNetwork, "ad-network banner|interstitial|rewarded fill|latency|error VALUE"},
     {"quit", Kind::Quit, "quit"},
 };
 
@@ -307,6 +308,10 @@ bool ReadArguments(Args& a, ScriptStep& s) {
         case Kind::WaitAd:
         case Kind::ExpectAd:
             return AdArguments(a, s);
+        case Kind::AdNetwork:
+            if (!a.Word("FORMAT", s.name) || !a.Word("SETTING", s.path) || !a.Text("VALUE", s.text, false))
+                return false;
+            return ScriptAds::Check(s.name, s.path, s.text, a.error());
         case Kind::Minimise:
         case Kind::Restore:
         case Kind::Quit:
@@ -418,6 +423,9 @@ const char* ScriptParser::Reference() {
                              the ads mediator has one ready to show (time-out 30 s)
   expect-ad FORMAT OUTCOME   what the last show-ad of FORMAT answered: none, pending, and
                              granted or refused (rewarded) or finished (interstitial)
+  ad-network FORMAT SETTING VALUE
+                             the local ad network from now on, for banner, interstitial or
+                             rewarded: fill 0..1, latency SECONDS (0..60), error TEXT
   quit                       ends the game; the script passes (also at the end of the script)
 
 Object paths: VIEW/CHILD/... where VIEW is a view's template name as in wait-view (the topmost

@@ -21,6 +21,7 @@
 //   show-ad rewarded|interstitial   asks the flow controller for the ad, as a screen does
 //   wait-ad rewarded|interstitial [SECONDS]   the mediator has one ready
 //   expect-ad FORMAT OUTCOME        what the last show-ad of the format answered (ScriptAds.h)
+//   ad-network FORMAT SETTING VALUE the local ad network's fill, latency or error text
 //   quit
 //
 // Every line is checked before anything runs: an unknown step, a missing or extra argument,

@@ -156,6 +156,9 @@ engine::Routine ScriptRunner::RunStep(const ScriptStep& s, std::string& failure)
         case Kind::ExpectAd:
             ExpectAd(s, failure);
             break;
+        case Kind::AdNetwork:
+            ScriptAds::Configure(s.name, s.path, s.text, failure);
+            break;
         case Kind::Quit:
             break;
     }

@@ -23,6 +23,7 @@ struct ScriptStep {
         ShowAd,      // name (the format)
         WaitAd,      // name, seconds (time-out)
         ExpectAd,    // name, text (the outcome)
+        AdNetwork,   // name (the format), path (the setting), text (its value)
         Quit,
     };
 

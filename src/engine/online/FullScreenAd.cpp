@@ -23,14 +23,15 @@ void FullScreenAd::Awake() {
 
 void FullScreenAd::Begin(double seconds) {
     length_ = std::max(0.0, seconds);
-    endsAt_ = Time::realtimeSinceStartup() + length_;
+    startedAt_ = Time::realtimeSinceStartup();
     begun_ = true;
     completed_ = false;
     ShowState();
 }
 
 double FullScreenAd::remaining() const {
-    return begun_ ? std::max(0.0, endsAt_ - Time::realtimeSinceStartup()) : length_;
+    // From the time gone by, not from an end time: (start + 5) - start need not be 5 exactly.
+    return begun_ ? std::max(0.0, length_ - (Time::realtimeSinceStartup() - startedAt_)) : length_;
 }
 
 void FullScreenAd::Update() {
@@ -48,7 +49,7 @@ void FullScreenAd::ShowState() {
         std::string text = doneText;
         if (!completed_) {
             text = countingText;
-            const std::string secs = std::to_string(int(std::ceil(left)));
+            const std::string secs = std::to_string(int(std::ceil(left - 1e-9)));
             if (size_t at = text.find("{s}"); at != std::string::npos) text.replace(at, 3, secs);
         }
         countdownLabel->SetText(text);

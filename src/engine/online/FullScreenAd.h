@@ -67,7 +67,7 @@ public:
 
 private:
     void ShowState();
-    double endsAt_ = 0;
+    double startedAt_ = 0;
     double length_ = 0;
     bool begun_ = false;
     bool completed_ = false;

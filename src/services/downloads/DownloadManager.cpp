@@ -93,8 +93,8 @@ bool DownloadManager::IsPendingBundle(const std::string& name) const {
 bool DownloadManager::IsErrorBundle(const std::string& name) const { return bundleErrorMap.count(name) > 0; }
 
 void DownloadManager::Update() {
-    // Reports may queue new downloads (a retry from a failure callback); those wait for the
-    // start step below.
+    // Reports may queue downloads (a retry from a failure callback); they join the line and
+    // wait for the start step below.
     std::vector<DownloadInfo> running = std::move(bundleDownloadingList);
     bundleDownloadingList.clear();
     std::vector<DownloadInfo> kept;
@@ -107,8 +107,6 @@ void DownloadManager::Update() {
         bundleDownloadingMap.erase(info.name);
         Finish(info);
     }
-    // Anything a report started meanwhile goes behind the downloads that were running.
-    for (DownloadInfo& info : bundleDownloadingList) kept.push_back(std::move(info));
     bundleDownloadingList = std::move(kept);
     numDownloads = static_cast<int>(bundleDownloadingList.size());
 

@@ -294,6 +294,14 @@ TEST_F(MopubMediationTest, ARewardToldWithin3sOfTheCloseIsGrantedAndOneLaterIsNo
         Frames(2);
         ASSERT_TRUE(ads->IsRewardedVideoReady());
         std::vector<std::string> order;
+        // The loading cover hears when the video starts and when its result is known.
+        ads->LoadingEvent = std::make_shared<BoolEvent>();
+        engine::Object* cover = engine::Object::Create("Cover");
+        cover->SetActive(false);
+        auto* coverListener = cover->AddComponent<BoolEventListener>();
+        coverListener->Event = ads->LoadingEvent;
+        coverListener->Response.Add([&](bool on) { order.push_back(on ? "cover on" : "cover off"); });
+        cover->SetActive(true);
         ads->ShowRewardedVideo([&](bool ok) { order.push_back(ok ? "rewarded" : "not rewarded"); },
                                [&] { order.push_back("closed"); });
         EXPECT_FALSE(ads->IsRewardedVideoReady());
@@ -301,7 +309,8 @@ TEST_F(MopubMediationTest, ARewardToldWithin3sOfTheCloseIsGrantedAndOneLaterIsNo
         ASSERT_NE(Shown(), nullptr);
         Shown()->Close();
         Seconds(5);
-        EXPECT_EQ(order, (std::vector<std::string>{"closed", c.granted ? "rewarded" : "not rewarded"}));
+        EXPECT_EQ(order, (std::vector<std::string>{"cover on", "closed", "cover off",
+                                                   c.granted ? "rewarded" : "not rewarded"}));
         // Not ready while it showed, ready again once the next one loaded.
         EXPECT_EQ(availability, (std::vector<bool>{false, true}));
     }

@@ -263,6 +263,17 @@ TEST_F(DownloadManagerTest, AFailedDownloadKeepsTheOldBundleAndCanBeRetried) {
     for (const std::string& t : temps) EXPECT_EQ(t, "tmp_4");
 }
 
+TEST_F(DownloadManagerTest, AQuitMidwayLeavesNoTemporaryFileAndNoBundle) {
+    queue->Download("song", Url("/held", 0));
+    queue->Update();
+    ASSERT_TRUE(FramesUntil([&] { return server.Count("/held") == 1; }));
+    EXPECT_EQ(TempFiles().size(), 1u);
+    queue.reset();
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_FALSE(fs::exists(data.File("song")));
+    EXPECT_TRUE(reports.empty() || !reports.back().finished);
+}
+
 TEST_F(DownloadManagerTest, NamesThatWouldLeaveTheDataFolderAreRefused) {
     const std::string outside = data.path() + "-outside";
     const char* names[] = {"../escaped",
