@@ -121,6 +121,7 @@ protected:
             am->StartRoutine(am->Init(std::move(impl), std::make_unique<FirebaseUserDatabase<UserData>>()));
         ASSERT_TRUE(RunUntil([&] { return !init.IsRunning(); }));
         // The provider is made by Init.
+        ASSERT_NE(android->GoogleProvider(), nullptr);
         android->GoogleProvider()->ScriptSuccess("ann", "Ann");
         int outcome = 0;
         am->Login(
