@@ -14,6 +14,9 @@ GameStart::GameStart(const GameStartOptions& options) : options_(options) {
     engine::Preferences::OpenShared(engine::Folders::PersistentData() + "/" + engine::Preferences::kFileName);
     engine::PlatformConfig pc;
     pc.headless = options_.headless;
+    pc.width = options_.width;
+    pc.height = options_.height;
+    pc.frameCap = options_.frameCap;
     platform_ = std::make_unique<engine::Platform>(pc);
 }
 
@@ -29,6 +32,7 @@ bool GameStart::Boot() {
     engine::Scene* game = w.LoadScene("Game");
     if (!game) return false;
     if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) w.Instantiate(*ui);
-    quickStart_ = engine::Ref<QuickStart>(engine::Object::Create("QuickStart", game)->AddComponent<QuickStart>());
+    quickStart_ =
+        engine::Ref<QuickStart>(engine::Object::Create("QuickStart", game)->AddComponent<QuickStart>());
     return true;
 }
