@@ -4,8 +4,10 @@
 // time of the play loop (the level's load is not in it), printed with its target:
 //   densest demo chart   >= 1000x
 //   ten times as dense   >= 200x
-// Also: "ratio" counts the load too, peak_MB is the process's peak memory, and the peaks of
-// the world's components and of the targets on the road show what a frame had to walk.
+// Also: "cpu_ratio" is song time over the main thread's CPU time in the play loop (steadier
+// than the wall time on a machine other work shares), "ratio" counts the load too, peak_MB is the process's
+// peak memory, and the peaks of the world's components and of the targets on the road show what a frame had
+// to walk.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -105,6 +108,13 @@ std::string TenTimesAsDense(const std::string& chart) {
     return out.str();
 }
 
+// CPU time of the calling thread, seconds.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double PeakMegabytes() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -143,7 +153,7 @@ void Play(benchmark::State& state, bool dense, double target) {
         beatmapFile = scratch.dir + "/dense.txt";
         std::ofstream(beatmapFile) << TenTimesAsDense(chart.text);
     }
-    double songTime = 0, wallTime = 0, playTime = 0;
+    double songTime = 0, wallTime = 0, playTime = 0, playCpu = 0;
     size_t peakComponents = 0, peakTargets = 0;
     bool won = true;
     for (auto _ : state) {
@@ -164,6 +174,7 @@ void Play(benchmark::State& state, bool dense, double target) {
             return;
         }
         const auto t1 = std::chrono::steady_clock::now();
+        const double cpu1 = ThreadCpuSeconds();
         int frames = 0;
         while (!session.IsOver()) {
             platform.Tick();
@@ -176,6 +187,7 @@ void Play(benchmark::State& state, bool dense, double target) {
             }
         }
         const auto t2 = std::chrono::steady_clock::now();
+        playCpu += ThreadCpuSeconds() - cpu1;
         wallTime += std::chrono::duration<double>(t2 - t0).count();
         playTime += std::chrono::duration<double>(t2 - t1).count();
         const auto r = session.GetResult();
@@ -191,6 +203,7 @@ void Play(benchmark::State& state, bool dense, double target) {
     state.counters["song_s"] = songTime / static_cast<double>(state.iterations());
     state.counters["play_ratio"] = playRatio;
     state.counters["target_ratio"] = target;
+    state.counters["cpu_ratio"] = playCpu > 0 ? songTime / playCpu : 0;
     state.counters["ratio"] = wallTime > 0 ? songTime / wallTime : 0;
     state.counters["peak_components"] = static_cast<double>(peakComponents);
     state.counters["peak_targets"] = static_cast<double>(peakTargets);

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
+#include "services/ads/MopubMediation.h"
 
 GameStart::GameStart(const GameStartOptions& options) : options_(options) {
     if (!options_.dataDir.empty()) engine::Folders::SetPersistentData(options_.dataDir);
@@ -29,6 +30,8 @@ bool GameStart::Boot() {
         engine::Log::Error("[drivegame] could not load scene " + options_.scene);
         return false;
     }
+    // The ad network's set-up runs while the game loads; the mediator hears of its end.
+    MopubMediation::BeginSdkSetup();
     engine::Scene* game = w.LoadScene("Game");
     if (!game) return false;
     if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) w.Instantiate(*ui);

@@ -11,6 +11,7 @@
 #include "services/accounts/AccountManagerAndroidImpl.h"
 #include "services/accounts/FirebaseUserDatabase.h"
 #include "services/accounts/UserData.h"
+#include "services/ads/MopubMediation.h"
 #include "shell/views/UIManager.h"
 
 DG_REGISTER_COMPONENT(QuickStart)
@@ -49,12 +50,26 @@ engine::Routine QuickStart::Run() {
     }
     app->GenerateLevelList(songs);
     if (!game->BeginLevel(nullptr)) {
-        Fail("the first song cannot be started");
+        // A first song that is locked or has no bundle: the player picks one on the song list.
+        engine::Log::Info("[drivegame] the first song cannot be started; the song list opens");
+        game->ShowLevelSelection();
+        if (UIManager* views = UIManager::Instance()) co_await views->WaitForReady();
+        // Before the fade: a song picked as the list shows must not have its load's state
+        // overwritten.
+        game->SetState(Game::State::SELECT_LEVEL);
+        if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
+        ServiceStart::MarkStartUpDone();
+        outcome = Outcome::Playing;
         co_return;
     }
     co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};
     // As the start-up sequence will: the overlay the load faded in goes once the level runs.
     if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
+    // As the start-up's end does: the banner, and the flow controller told of reward videos.
+    app->SetupAdNetworks();
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->ShowBanner();
+    game->CheckRewardedAds();
+    game->RegisterRewardedAds();
     if (game->GetState() == Game::State::RUN) {
         ServiceStart::MarkStartUpDone();
         outcome = Outcome::Playing;

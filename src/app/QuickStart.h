@@ -4,8 +4,8 @@
 // reads the catalogues, binds the player's record (the account manager, on the device
 // only when the cloud services are not there) and carries an older game's items into it,
 // makes the campaign from the configuration's levels and starts its
-// first song through the flow controller, then fades
-// out the overlay the load faded in. GameStart puts one into the Game scene.
+// first song through the flow controller (or, when that song is locked or has no bundle,
+// opens the song list), then fades out the overlay the load faded in. GameStart puts one into the Game scene.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -20,7 +20,8 @@ public:
     void Start() override;
 
     // How far the start got: a program that runs a set number of frames tells from this
-    // whether the game really reached its first song.
+    // whether the game really reached its first song (Playing; also when the song list
+    // opened in its place).
     Outcome GetOutcome() const { return outcome; }
     const std::string& GetFailure() const { return failure; }
     // A GameInfo JSON file to use instead of the shipped settings (tests); set before Start.

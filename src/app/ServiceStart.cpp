@@ -5,10 +5,15 @@
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFile.h"
 #include "flow/GameApplication.h"
+#include "services/ads/MopubMediation.h"
+#include "services/ads/OrvaneTenjin.h"
+#include "services/ads/SoomlaWrapper.h"
 #include "services/analytics/TrackingManager.h"
 #include "services/config/RemoteConfig.h"
 #include "services/identity/DeviceInfo.h"
 #include "services/identity/OrvaneSDK.h"
+#include "services/promo/CrossPromo.h"
+#include "services/push/FireBaseMgr.h"
 #include "shell/orvane/GameInfo.h"
 #include "shell/orvane/OfflineData.h"
 
@@ -40,12 +45,30 @@ void Apply(GameApplication& app, const GameConfig& config) {
     app.RateLevel = config.rateLevel;
     app.DatabaseUrl = config.databaseUrl;
     app.AudioOffset = config.audioOffset;
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetAdsFrequency(&config.adsFrequencyDef);
     app.SetDebugCode(config.debugCode);
+}
+
+// The maker user id is known (or the game is offline with the one it has): the services keyed
+// by it take it.
+void OnOVUID(const std::string& ovuid) {
+    TrackingManager::Instance()->SetOVUID(ovuid);
+    SoomlaWrapper::AddExtraUserID(ovuid);
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetUserID(ovuid);
+}
+
+// The maker user id has come from the service: the online services that wait for it go on.
+void OnOVUIDCallback(const GameInfo& info, const std::string& ovuid) {
+    OnOVUID(ovuid);
+    if (FireBaseMgr* push = FireBaseMgr::Instance()) push->SetupInfo(info, ovuid);
+    if (Orvane::CrossPromo* promo = Orvane::CrossPromo::Instance()) promo->CheckCrossPromoLink(info);
 }
 
 }  // namespace
 
 engine::Routine Run(GameApplication& app, std::string gameInfoFile, std::optional<GameConfig>* applied) {
+    SoomlaWrapper::Initialize();
+    OrvaneTenjin::Instance()->Init();
     std::shared_ptr<GameInfo> info = LoadGameInfo(gameInfoFile);
     std::optional<GameConfig> config;
     if (!info) {
@@ -59,13 +82,17 @@ engine::Routine Run(GameApplication& app, std::string gameInfoFile, std::optiona
         tracker->SendEvent("open");
         DeviceInfo* device = DeviceInfo::Instance();
         if (!device->IsInitialized()) device->Init(nullptr);
+        if (Orvane::CrossPromo* promo = Orvane::CrossPromo::Instance()) co_await promo->LoadDefaultData();
         // Without a service address (the shipped settings) there is nobody to ask: the game
         // runs on its shipped configuration, as it does with no connection.
         const bool hasService = !info->apiURL.empty();
         if (!hasService) engine::Log::Info("[drivegame] no maker service address: the game runs offline");
         const bool online = hasService && OrvaneSDK::IsInternetConnected();
         if (online && device->OVUID().empty()) co_await device->RequestingOVUID(*info, nullptr);
-        tracker->SetOVUID(device->OVUID());
+        if (online)
+            OnOVUIDCallback(*info, device->OVUID());
+        else
+            OnOVUID(device->OVUID());
         auto take = [&config](const GameConfig& c) { config = c; };
         RemoteConfig* remote = RemoteConfig::Instance();
         if (online)

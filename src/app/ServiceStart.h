@@ -1,9 +1,11 @@
 #pragma once
 // Until the start-up sequence exists, what drivegame does with the maker's services at
-// start: gathers the device's identity, asks for the maker user id when online and none
-// is stored, loads the remote configuration (online, or the cached or shipped one) and
-// applies it to the tracker and the application object. The configuration always comes,
-// the built-in defaults at worst, and every request has a time-out, so this always ends.
+// start: gathers the device's identity and loads the default cross-promotion, asks for the
+// maker user id when online and none is stored and hands it to the tracker, the push
+// registration and the cross-promotion fetch, loads the remote configuration (online, or
+// the cached or shipped one) and applies it to the tracker and the application object. The
+// configuration always comes, the built-in defaults at worst, and every request has a
+// time-out, so this always ends.
 #include <optional>
 #include <string>
 #include <vector>

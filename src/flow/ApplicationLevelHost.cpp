@@ -114,3 +114,11 @@ void StandaloneLevelHost::SetLose() {
 void StandaloneLevelHost::BackToPlaylist() {
     engine::Log::Info("[Level] back to the song list; there is no flow controller to go on");
 }
+
+void StandaloneLevelHost::RetryLevel() {
+    engine::Log::Info("[Level] retry; there is no flow controller to reload the level");
+}
+
+void StandaloneLevelHost::SkipLevel() {
+    engine::Log::Info("[Level] skip; there is no flow controller to go on");
+}

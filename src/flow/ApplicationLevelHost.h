@@ -14,8 +14,8 @@ public:
     void SaveLevel() override;
     void AddCoin(int value) override;
     // The garage's active car (the player's record's; the catalogue's default car when it
-    // names none or one the catalogue no longer has) with the player's saved look; a part that cannot be fitted is logged and falls
-    // back to the car's default.
+    // names none or one the catalogue no longer has) with the player's saved look; a part that cannot be
+    // fitted is logged and falls back to the car's default.
     Base::CarChoice ChooseCar() const override;
 };
 
@@ -29,6 +29,9 @@ public:
     void SetWin(bool showInterstitial) override;
     void SetLose() override;
     void BackToPlaylist() override;
+    void RetryLevel() override;
+    void SkipLevel() override;
+    void SetMusicStopTime(double) override {}
     void PlayBackgroundMusicClip(float) override {}
     void StopBackgroundMusicClip() override {}
     bool CanOfferRevive() const override { return false; }

@@ -4,9 +4,10 @@
 // variables, relays reward-video availability and coin changes to the screens, wraps the
 // reward-video and interstitial calls, owns the menu music source and shows the HUD.
 //
-// Views: the HUD is pushed and popped through the view manager, which answers through
-// OnHUDLoaded / OnHUDUnloaded; without a manager (or for the level selection, which has no
-// screen yet) the request logs a line and changes nothing.
+// Views: the HUD, the level selection and the result screens are pushed and popped through
+// the view manager, which answers through the load callbacks (OnHUDLoaded, ...); without a
+// manager the request logs a line and changes nothing. A view template that is missing is
+// logged by the manager and the flow goes on without it.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Multicast.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "flow/ApplicationLevelHost.h"
 #include "flow/GameHud.h"
@@ -162,6 +165,17 @@ public:
     void HideHUD();
     void OnHUDUnloaded();
     void ShowDebugButton();
+    // A copy of the template under the HUD's attachment root, its component T (null without
+    // a HUD, or when the copy has no T).
+    template <class T>
+    T* AddHUDAttachmentObject(const engine::Template& t) {
+        GameHud* h = GetGameHud();
+        engine::Object* o = h ? h->AddAttachmentObject(t) : nullptr;
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    // A copy of the template as a child of the flow controller's own object (kept across
+    // level scenes; the selection screen places its car carousel with it).
+    engine::Object* CreateChildFromTemplate(const engine::Template& t);
 
     // Levels.
     // Starts the campaign at its first unplayed level; false (nothing started) for a song
@@ -180,14 +194,22 @@ public:
     void SetWin(bool showInterstitial) override;
     void SetLose() override;
     // After the result icon: a loss shows an interstitial and reloads the level; a win
-    // without a campaign list reloads it.
+    // without a campaign list reloads it; any other win opens "UI/Views/Win", or first
+    // "UI/Views/Rate" on the first win of the campaign's rate level.
     void NotifyEndResult();
-    void SkipLevel();
+    void RetryLevel() override;
+    void SkipLevel() override;
     void ForceWin(bool showInterstitial);
     // Tears the level down and opens the level selection; the flow ends in SELECT_LEVEL.
     void BackToPlaylist(UIView* view);
     void BackToPlaylist() override { BackToPlaylist(nullptr); }
+    // Pushes "UI/Views/LevelSelection" on the foreground layer.
     void ShowLevelSelection();
+    // Pushes "UI/Views/EndGame" on the foreground layer (no flow of the game opens it).
+    void ShowEndGame();
+    // Where the last won level stopped its song; the win screen resumes the menu music there.
+    void SetMusicStopTime(double seconds) override { musicStopTime = seconds; }
+    double GetMusicStopTime() const { return musicStopTime; }
     // The bundle file of a song; empty when it has none.
     std::string GetSongBundlePath(const SongData& song) const;
     // Whether a level load or the way back to the playlist is running. A load asked for
@@ -207,6 +229,8 @@ private:
     engine::Routine UnloadLevelScene(Base::Level* old);
     engine::Routine BackToPlaylistRoutine(engine::Ref<UIView> view);
     engine::Routine UnloadScene(engine::Scene* scene);
+    void PushWinView();
+    void PushRateView();
 
     static inline engine::Ref<Game> instance_;
 
@@ -233,4 +257,5 @@ private:
     bool backRequested = false;
     // The name the last level was loaded under (a solo level's own, outside the campaign).
     std::string loadedLevelName;
+    double musicStopTime = 0;
 };

@@ -18,6 +18,8 @@
 #include "flow/ProgressFile.h"
 #include "services/accounts/AccountManager.h"
 #include "services/accounts/UserData.h"
+#include "services/ads/MopubMediation.h"
+#include "services/downloads/DownloadManager.h"
 #include "shell/binding/Context.h"
 #include "shell/catalogue/BeatmapDifficultyText.h"
 #include "shell/orvane/JsonRecord.h"
@@ -63,6 +65,8 @@ void GameApplication::Awake() {
 
 void GameApplication::Update() {
     if (downloadManager) downloadManager->Update();
+    // The record changes under the game (a sign-in brings another player's): the ads follow.
+    ApplyRemoveAds();
 }
 
 void GameApplication::Init() {
@@ -71,6 +75,7 @@ void GameApplication::Init() {
     // a second.
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     engine::Folders::RemoveInterruptedWrites();  // temporary files of writes killed midway
+    if (!downloadManager) SetDownloadManager(MakeDownloadManager());
     LoadVideoSettings();
     LoadLocalSongBundleManifest();
     LoadData();
@@ -143,6 +148,18 @@ bool GameApplication::InstallShipped() {
         Orvane::OfflineData::ClearKey(DATABASE_URL_KEY);
     }
     SetCatalogue(std::move(*c));
+    return true;
+}
+
+bool GameApplication::InstallDeviceGameData(const std::string& file) {
+    std::string why;
+    auto bytes = engine::AtomicFile::ReadBytes(file, CatalogueReader::MAX_ARCHIVE_BYTES, &why);
+    if (!bytes || !engine::AtomicFile::Write(GetPersistentPath(GAME_DATA_FILE_NAME),
+                                             std::span<const uint8_t>(*bytes), &why)) {
+        Orvane::Logger::Error("cannot take " + file + " as the game data: " + why);
+        return false;
+    }
+    Orvane::OfflineData::SetString(DATABASE_URL_KEY, LocalMarker());
     return true;
 }
 
@@ -522,6 +539,29 @@ void MarkChanged() {
 bool PricedToOwn(PriceType t) { return t == PriceType::CASH || t == PriceType::VIP; }
 }  // namespace
 
+int GameApplication::GetHighScore(const SongData& song, BeatmapDifficulty d) const {
+    const std::string path = song.GetLeaderboardPath(d);
+    int best = std::max(0, Orvane::OfflineData::GetInt(SCORES_PREFIX + path, 0));
+    if (auto* accounts = Orvane::Accounts::AccountManager::Instance())
+        if (auto cached = accounts->GetCachedUserScore(path)) best = std::max(best, cached->score);
+    return best;
+}
+
+void GameApplication::UpdateLocalScore(const SongData& song, BeatmapDifficulty d, int score) {
+    const std::string key = SCORES_PREFIX + song.GetLeaderboardPath(d);
+    if (score > Orvane::OfflineData::GetInt(key, 0)) Orvane::OfflineData::SetInt(key, score);
+}
+
+std::shared_ptr<Orvane::Accounts::AccountRequest> GameApplication::UpdateRemoteScore(const SongData& song,
+                                                                                     BeatmapDifficulty d,
+                                                                                     int score) {
+    if (auto* accounts = Orvane::Accounts::AccountManager::Instance())
+        return accounts->UpdateUserScore(song.GetLeaderboardPath(d), score);
+    auto request = Orvane::Accounts::AccountRequest::Create(false);
+    request->SetDone(Orvane::Accounts::AccountRequest::ErrorCode::FAILURE);
+    return request;
+}
+
 int GameApplication::GetCoinAmount() const {
     const auto* data = GetUserData();
     return data ? data->coin : 0;
@@ -592,6 +632,7 @@ const CarData* GameApplication::GetActiveCarData() const {
 }
 
 void GameApplication::SetupUserData() {
+    ApplyRemoveAds();
     auto* data = GetUserData();
     if (Context::Root) Context::Root->SetData("game.coin", ContextObject(GetCoinAmount()));
     if (!data || data->activeCar > 0) return;
@@ -646,6 +687,21 @@ void GameApplication::EnableDebugMode() {
     if (isDebugMode) return;
     if (Game* g = game.Get()) g->ShowDebugButton();
     isDebugMode = true;
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->TurnOffAds();
+}
+
+void GameApplication::ApplyRemoveAds() {
+    const auto* data = GetUserData();
+    const bool removeAds = data && data->removeAds;
+    if (removeAds == removeAdsApplied) return;
+    MopubMediation* ads = MopubMediation::Instance();
+    if (!ads) return;
+    removeAdsApplied = removeAds;
+    // The debug mode keeps ads off whatever the record says.
+    if (removeAds)
+        ads->TurnOffAds();
+    else if (!isDebugMode)
+        ads->TurnOnAds();
 }
 
 // ---------------------------------------------------------------- song bundles
@@ -713,6 +769,19 @@ bool GameApplication::UpdateSongBundleMap(const std::string& name, const std::st
 bool GameApplication::HasCachedBundle(const std::string& name) const {
     const BundleItem* item = songBundleMap.Find(name);
     return item && item->url == "cached";
+}
+
+std::unique_ptr<BundleDownloadQueue> GameApplication::MakeDownloadManager() {
+    // The queue lives inside this object, so its reports can reach it directly.
+    Orvane::DownloadManager::Hooks hooks;
+    hooks.onUpdate = [this](const std::string& name, float progress) {
+        OnUpdateDownloadingBundle(name, progress);
+    };
+    hooks.onFinish = [this](const std::string& name, bool result) {
+        OnFinishDownloadingBundle(name, result);
+    };
+    hooks.persistentPath = [](const std::string& path) { return GetPersistentPath(path); };
+    return std::make_unique<Orvane::DownloadManager>(std::move(hooks));
 }
 
 void GameApplication::DownloadBundle(const std::string& name, const std::string& url) {

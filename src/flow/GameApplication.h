@@ -48,8 +48,9 @@
 
 class Game;
 namespace Orvane::Accounts {
+class AccountRequest;
 class UserData;
-}
+}  // namespace Orvane::Accounts
 namespace engine {
 class Template;
 class Texture;
@@ -102,6 +103,10 @@ public:
 
     // Fetches the archive when needed and builds the catalogues (see the top).
     engine::Routine LoadGameData();
+    // Copies an archive file over the device copy and marks it as the one to read (as a
+    // copy of the shipped archive is): the next LoadGameData without a configured address
+    // reads it. False (logged) when the file cannot be copied.
+    static bool InstallDeviceGameData(const std::string& file);
     // Builds the catalogues from the archive file; false (logged) when it cannot be read.
     bool InitGameData(const std::string& dataPath);
     // Takes a catalogue that was read whole: garage saves, car order and bundle entries follow.
@@ -277,11 +282,25 @@ public:
     void FixSave();
     static constexpr const char* OLD_ACTIVE_CAR_KEY = "shop_active_car";
 
+    // Best scores per song and difficulty: the device's best under "scores/" + the song's
+    // leaderboard path, and the signed-in player's board entry (AccountManager).
+    static constexpr const char* SCORES_PREFIX = "scores/";
+    // The larger of the device's best and the player's cached board entry; 0 for neither.
+    int GetHighScore(const SongData& song, BeatmapDifficulty d) const;
+    // Keeps the score as the device's best when it beats the stored one.
+    void UpdateLocalScore(const SongData& song, BeatmapDifficulty d, int score);
+    // Uploads the score to the song's board; the request of the upload (ended FAILURE at once
+    // without an account manager).
+    std::shared_ptr<Orvane::Accounts::AccountRequest> UpdateRemoteScore(const SongData& song,
+                                                                        BeatmapDifficulty d, int score);
+
     void SetDebugCode(const std::string& code) { debugCode = code; }
     const std::string& GetDebugCode() const { return debugCode; }
     // On from the first EnableDebugMode() for the rest of the run.
     bool IsDebugMode() const { return isDebugMode; }
     void EnableDebugMode();
+    // Ads off while the player's record has its remove-ads flag, on again when it is cleared.
+    void ApplyRemoveAds();
 
     // ---------------------------------------------------------------- languages
 
@@ -325,6 +344,8 @@ public:
     static std::string GetPersistentPath(const std::string& path);
     static std::string GetStreamingPath(const std::string& path);
 
+    // The game's queue (Orvane::DownloadManager reporting here); Init installs it unless one is set.
+    std::unique_ptr<BundleDownloadQueue> MakeDownloadManager();
     void SetDownloadManager(std::unique_ptr<BundleDownloadQueue> queue) {
         downloadManager = std::move(queue);
     }
@@ -382,6 +403,7 @@ private:
     std::optional<std::set<LevelHash>> savedItemHashes;
     bool hasRegisteredPN = false;
     bool hasSetupAdNetworks = false;
+    bool removeAdsApplied = false;
     std::optional<std::vector<std::string>> scenesInBuild;
     GameVideoSettings videoSettings;
     SongBundleMap songBundleMap;

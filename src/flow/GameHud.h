@@ -2,6 +2,10 @@
 // What the flow controller asks of the in-level overlay it pushes from "UI/Views/HUD". The
 // overlay's own type lives with the screens, above the flow.
 class Game;
+namespace engine {
+class Object;
+class Template;
+}  // namespace engine
 
 class GameHud {
 public:
@@ -13,4 +17,6 @@ public:
     virtual void ClearProgress() = 0;
     // The reward-video availability changed.
     virtual void CheckSkipButton() = 0;
+    // A copy of the template under the overlay's attachment root, linked to the overlay.
+    virtual engine::Object* AddAttachmentObject(const engine::Template& t) = 0;
 };

@@ -12,6 +12,8 @@
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
 #include "flow/GameShared.h"
+#include "flow/RateScreen.h"
+#include "flow/WinScreen.h"
 #include "gameplay/base/Level.h"
 #include "gameplay/music/Level.h"
 #include "services/ads/MopubMediation.h"
@@ -274,11 +276,55 @@ void Game::NotifyEndResult() {
         return;
     }
     Base::Level* l = level.Get();
-    const bool rate = !(l && l->HasPlayed()) && app->GetLevelIndex() == app->RateLevel;
-    // The win and rate screens are pushed here once they exist; until then the result stays
-    // and the player moves on through retry or the playlist.
-    engine::Log::Info(std::string(TAG) + "no " + (rate ? "\"UI/Views/Rate\"" : "\"UI/Views/Win\"") +
-                      " screen yet: the result stays");
+    // The rate prompt comes once: on the first win of the campaign level at RateLevel.
+    if ((l && l->HasPlayed()) || app->GetLevelIndex() != app->RateLevel)
+        PushWinView();
+    else
+        PushRateView();
+}
+
+void Game::PushWinView() {
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/Win\" is not shown");
+        return;
+    }
+    engine::Ref<Game> self(this);
+    views->PushView("UI/Views/Win", UILayer::FOREGROUND, [self](UIView* view) {
+        Game* g = self.Get();
+        auto* win = dynamic_cast<WinScreen*>(view);
+        if (!g || !win) return;
+        win->Init(g->GetLevel(), g->showInterstitial);
+    });
+}
+
+void Game::PushRateView() {
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/Rate\" is not shown");
+        return;
+    }
+    engine::Ref<Game> self(this);
+    views->PushView("UI/Views/Rate", UILayer::FOREGROUND, [self](UIView* view) {
+        Game* g = self.Get();
+        if (!g) return;
+        auto* rate = dynamic_cast<RateScreen*>(view);
+        if (!rate) {
+            // Without the prompt the player still gets the win screen and the coins.
+            g->PushWinView();
+            return;
+        }
+        rate->SetCloseCallback([self] {
+            if (Game* game = self.Get()) game->PushWinView();
+        });
+    });
+}
+
+void Game::RetryLevel() {
+    engine::Ref<Game> self(this);
+    ShowInterstitial([self] {
+        if (Game* g = self.Get()) g->ResetLevel(false);
+    });
 }
 
 void Game::SkipLevel() {
@@ -351,9 +397,16 @@ engine::Routine Game::UnloadScene(engine::Scene* scene) {
 }
 
 void Game::ShowLevelSelection() {
-    // The selection screen is pushed here once it exists; until then the flow waits in
-    // SELECT_LEVEL with no view.
-    engine::Log::Info(std::string(TAG) + "no \"UI/Views/LevelSelection\" screen yet");
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        engine::Log::Info(std::string(TAG) + "no view manager: \"UI/Views/LevelSelection\" is not shown");
+        return;
+    }
+    views->PushView("UI/Views/LevelSelection", UILayer::FOREGROUND);
+}
+
+void Game::ShowEndGame() {
+    if (UIManager* views = UIManager::Instance()) views->PushView("UI/Views/EndGame", UILayer::FOREGROUND);
 }
 
 std::string Game::GetSongBundlePath(const SongData& song) const {

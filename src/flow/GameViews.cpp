@@ -1,6 +1,6 @@
-#include "flow/Game.h"
-
 #include <cctype>
+
+#include "engine/bundle/SongBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
@@ -9,18 +9,18 @@
 #include "engine/core/World.h"
 #include "engine/store/Folders.h"
 #include "engine/ui/EventSystem.h"
+#include "flow/Game.h"
+#include "flow/GameApplication.h"
+#include "flow/GameShared.h"
 #include "gameplay/base/Level.h"
 #include "gameplay/music/Level.h"
 #include "services/ads/MopubMediation.h"
 #include "services/analytics/TrackingManager.h"
-#include "flow/GameApplication.h"
-#include "engine/bundle/SongBundle.h"
 #include "shell/binding/Context.h"
 #include "shell/sound/SoundSystem.h"
 #include "shell/views/UILayer.h"
 #include "shell/views/UIManager.h"
 #include "shell/views/UIView.h"
-#include "flow/GameShared.h"
 
 using namespace gameflow;
 
@@ -73,4 +73,9 @@ void Game::OnHUDUnloaded() {
 
 void Game::ShowDebugButton() {
     if (GameHud* h = GetGameHud()) h->ShowDebugButton();
+}
+
+engine::Object* Game::CreateChildFromTemplate(const engine::Template& t) {
+    engine::World* world = engine::World::Get();
+    return world ? world->Instantiate(t, &gameObject()->transform()) : nullptr;
 }

@@ -38,8 +38,8 @@ LevelEditorData SampleLevel() {
     LevelEditorData data;
     data.SongPath = "songs/my song, live.wav";
     data.Beats = {{0, 120.0f}, {8000, 127.5f}, {20000, 133.33333f}};
-    data.Notes = {Note(1500, "point", 1),       Note(2000, "line", 0, 1),        Note(2500, "line", 1.5f, 1),
-                  Note(3000, "line", 2, 1, "end"), Note(3500, "obstacle", 1),    Note(1200, "point", 0, 3),
+    data.Notes = {Note(1500, "point", 1),          Note(2000, "line", 0, 1),  Note(2500, "line", 1.5f, 1),
+                  Note(3000, "line", 2, 1, "end"), Note(3500, "obstacle", 1), Note(1200, "point", 0, 3),
                   Note(-250, "point", 2, 0, "x y")};
     data.Events = {Event(8000, "checkpoint"), Event(9000, "set_color", "dusk"), Event(12000, "reset_color"),
                    Event(4000, "checkpoint")};
@@ -192,7 +192,7 @@ TEST(LevelEditorBeatmapTest, FloatsAreShortAndReadBackExactly) {
         float value;
         const char* text;  // null: only the exact read-back is checked
     };
-    const Case cases[] = {{120.0f, "120"}, {127.5f, "127.5"}, {2.0f, "2"},     {-0.5f, "-0.5"},
+    const Case cases[] = {{120.0f, "120"}, {127.5f, "127.5"}, {2.0f, "2"},           {-0.5f, "-0.5"},
                           {0.1f, "0.1"},   {1.5f, "1.5"},     {133.33333f, nullptr}, {0.1f + 1e-7f, nullptr}};
     for (const Case& c : cases) {
         LevelEditorData data;
@@ -200,7 +200,9 @@ TEST(LevelEditorBeatmapTest, FloatsAreShortAndReadBackExactly) {
         data.Notes = {Note(0, "point", c.value)};
         std::string line;
         data.Notes[0]->Serialize(line);
-        if (c.text) { EXPECT_EQ(line, "0,point," + std::string(c.text) + ",0\n"); }
+        if (c.text) {
+            EXPECT_EQ(line, "0,point," + std::string(c.text) + ",0\n");
+        }
         LevelEditorData back;
         ASSERT_TRUE(back.Deserialize(data.Serialize()));
         ASSERT_EQ(back.Notes.size(), 1u);
@@ -256,7 +258,9 @@ TEST(LevelEditorBeatmapTest, ReaderDifferencesFromTheGame) {
         std::string error;
         EXPECT_EQ(data.Deserialize(text, &error), c.editorReads) << error;
         EXPECT_EQ(data.Notes.size(), c.editorNotes);
-        if (!c.editorReads) { EXPECT_FALSE(error.empty()); }
+        if (!c.editorReads) {
+            EXPECT_FALSE(error.empty());
+        }
         Music::BeatmapReader reader;
         Music::Beatmap map;
         EXPECT_EQ(reader.Read(text, map), c.gameReads);
@@ -277,8 +281,9 @@ TEST(LevelEditorBeatmapTest, ReaderDifferencesFromTheGame) {
 
 TEST(LevelEditorBeatmapTest, FieldsBeyondTheRecordAreDroppedAndShortOnesAreEmpty) {
     LevelEditorData data;
-    ASSERT_TRUE(data.Deserialize("[Notes]\n100,line,1,2,end,extra\n200,point,0,0\n[Events]\n5,a,b,c\n6,b\n"
-                                 "[Tracks]\nR,3,x\n"));
+    ASSERT_TRUE(
+        data.Deserialize("[Notes]\n100,line,1,2,end,extra\n200,point,0,0\n[Events]\n5,a,b,c\n6,b\n"
+                         "[Tracks]\nR,3,x\n"));
     ASSERT_EQ(data.Notes.size(), 2u);
     EXPECT_EQ(data.Notes[0]->Parameters, "end");
     EXPECT_EQ(data.Notes[1]->Parameters, "");
@@ -292,7 +297,8 @@ TEST(LevelEditorBeatmapTest, FieldsBeyondTheRecordAreDroppedAndShortOnesAreEmpty
 TEST(LevelEditorBeatmapTest, LinesEndAtLfCrLfOrCr) {
     for (const char* eol : {"\n", "\r\n", "\r"}) {
         std::string text = "\xEF\xBB\xBF[General]";
-        for (const char* line : {"Audio=a.wav", "[Beats]", "0,120", "[Notes]", "100,point,0,0", "[Tracks]", "R,1"}) {
+        for (const char* line :
+             {"Audio=a.wav", "[Beats]", "0,120", "[Notes]", "100,point,0,0", "[Tracks]", "R,1"}) {
             text += eol;
             text += line;
         }
@@ -325,6 +331,7 @@ TEST(LevelEditorBeatmapTest, ReadingStopsAtTheFirstBadLineAndKeepsWhatCameBefore
         {"time beyond 32 bits", "[Notes]\n3000000000,point,1,0"},
         {"event with one field", "[Events]\n300"},
         {"track count not a number", "[Tracks]\nRoadB,x"},
+        {"track count beyond the bound", "[Tracks]\nRoadB,100001"},
         {"track with one field", "[Tracks]\nRoadB"},
     };
     for (const Case& c : cases) {

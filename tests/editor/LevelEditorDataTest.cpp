@@ -52,6 +52,10 @@ TEST(LevelEditorDataTest, MarkerTimes) {
         {{{0, 120}, {1250, 60}, {3000, 90}}, {0, 500, 1000, 1250, 2250, 3000}},
         // Beats round to whole ms: 90 bpm is 666.67 ms.
         {{{0, 90}, {2000, 80}, {3500, 80}}, {0, 667, 1333, 2000, 2750, 3500}},
+        // A point less than half a millisecond after a computed beat (at 999.6) is that beat:
+        // no second marker at 1000.
+        {{{0, 60.024f}, {1000, 120}}, {0, 1000}},
+        {{{0, 180}, {667, 120}}, {0, 333, 667}},
         // A tempo that cannot be stepped by adds no beats, and the walk still ends.
         {{{0, 0}, {1000, -120}, {2000, 1e30f}, {3000, 120}}, {0, 1000, 2000, 3000}},
     };
@@ -110,9 +114,16 @@ TEST(LevelEditorDataTest, MarkerSearch) {
         int32_t markerTime;
     };
     const Case cases[] = {
-        {-10, 0, 0}, {0, 0, 0}, {1, 1, 500}, {500, 1, 500}, {600, 2, 1000}, {1000, 2, 1000},
+        {-10, 0, 0},
+        {0, 0, 0},
+        {1, 1, 500},
+        {500, 1, 500},
+        {600, 2, 1000},
+        {1000, 2, 1000},
         // Past the last marker: on by the last tempo, 1000 ms beats.
-        {1001, -1, 2000}, {3500, -1, 4000}, {4000, -1, 4000},
+        {1001, -1, 2000},
+        {3500, -1, 4000},
+        {4000, -1, 4000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(data.FindMarkerPos(c.time), c.pos) << c.time;
@@ -134,8 +145,8 @@ TEST(LevelEditorDataTest, TempoInForce) {
         float bpm;
     };
     // Before the first point its tempo holds, as the marker walk steps by it there.
-    const Case cases[] = {{-5, 100}, {499, 100}, {500, 100}, {999, 100}, {1000, 60}, {2999, 60}, {3000, 150},
-                          {99999, 150}};
+    const Case cases[] = {{-5, 100},  {499, 100}, {500, 100},  {999, 100},
+                          {1000, 60}, {2999, 60}, {3000, 150}, {99999, 150}};
     for (const Case& c : cases) {
         EXPECT_EQ(data.GetBeatPerMinute(c.time), c.bpm) << c.time;
         ASSERT_NE(data.FindBeat(c.time), nullptr);
@@ -156,9 +167,11 @@ TEST(LevelEditorDataTest, AddingSortsByTimeLaneAndName) {
     data.AddNote(Note(500, 0.5f, "obstacle"));
     std::vector<std::tuple<int32_t, float, std::string>> got;
     for (const auto& n : data.Notes) got.emplace_back(n->Time, n->Lane, n->Name);
-    EXPECT_EQ(got, (std::vector<std::tuple<int32_t, float, std::string>>{
-                       {200, 2, "point"}, {500, 0, "point"}, {500, 0.5f, "obstacle"}, {500, 1, "line"},
-                       {500, 1, "point"}}));
+    EXPECT_EQ(got, (std::vector<std::tuple<int32_t, float, std::string>>{{200, 2, "point"},
+                                                                         {500, 0, "point"},
+                                                                         {500, 0.5f, "obstacle"},
+                                                                         {500, 1, "line"},
+                                                                         {500, 1, "point"}}));
 
     data.AddEvent(Event(900, "set_color"));
     data.AddEvent(Event(100, "reset_color"));
@@ -296,11 +309,23 @@ TEST(LevelEditorDataTest, RenamingAPiece) {
     const Case cases[] = {
         {"middle piece", {{"A", 3}}, 0, 1, {{"A", 1}, {"B", 1}, {"A", 1}}, 1, 0},
         {"last piece, next run has the name", {{"A", 3}, {"B", 2}}, 0, 2, {{"A", 2}, {"B", 3}}, 1, 0},
-        {"last piece, next run has another name", {{"A", 3}, {"C", 2}}, 0, 2, {{"A", 2}, {"B", 1}, {"C", 2}}, 1, 0},
+        {"last piece, next run has another name",
+         {{"A", 3}, {"C", 2}},
+         0,
+         2,
+         {{"A", 2}, {"B", 1}, {"C", 2}},
+         1,
+         0},
         {"last piece of the last run", {{"A", 2}}, 0, 1, {{"A", 1}, {"B", 1}}, 1, 0},
         {"first piece, previous run has the name", {{"B", 2}, {"A", 3}}, 1, 0, {{"B", 3}, {"A", 2}}, 0, 2},
         {"only piece between runs of the name", {{"B", 2}, {"A", 1}, {"B", 4}}, 1, 0, {{"B", 7}}, 0, 2},
-        {"only piece after a run of the name", {{"B", 2}, {"A", 1}, {"C", 4}}, 1, 0, {{"B", 3}, {"C", 4}}, 0, 2},
+        {"only piece after a run of the name",
+         {{"B", 2}, {"A", 1}, {"C", 4}},
+         1,
+         0,
+         {{"B", 3}, {"C", 4}},
+         0,
+         2},
         {"first piece of a longer run", {{"C", 1}, {"A", 3}}, 1, 0, {{"C", 1}, {"B", 1}, {"A", 2}}, 1, 0},
         // An only piece takes the name in place; the run after it is not merged.
         {"only piece, no merge to the right", {{"A", 1}, {"B", 2}}, 0, 0, {{"B", 1}, {"B", 2}}, 0, 0},
@@ -393,7 +418,9 @@ TEST(LevelEditorDataTest, FilledNotesWalkTheLanesOneStepAtATime) {
             }
         }
         EXPECT_EQ(starts.size(), static_cast<size_t>(lanes)) << "every lane can start";
-        if (lanes > 2) { EXPECT_TRUE(leftOfMiddle && rightOfMiddle) << lanes; }
+        if (lanes > 2) {
+            EXPECT_TRUE(leftOfMiddle && rightOfMiddle) << lanes;
+        }
     }
     // One lane (or none) keeps every note in lane 0 rather than stepping off the road.
     for (int32_t lanes : {1, 0}) {
@@ -409,7 +436,7 @@ TEST(LevelEditorDataTest, FormatTime) {
         const char* text;
     };
     const Case cases[] = {
-        {83.2506, "01:23.251"}, {0, "00:00.000"},       {59.999, "00:59.999"},
+        {83.2506, "01:23.251"}, {0, "00:00.000"},      {59.999, "00:59.999"},
         {3600, "60:00.000"},    {0.0625, "00:00.062"},  // exact halves go to the even ms
         {0.1875, "00:00.188"},  {-1.5, "-00:01.500"},
     };

@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/data/ZipArchive.h"
 #include "engine/core/Log.h"
+#include "engine/data/ZipArchive.h"
 #include "flow/CatalogueFixture.h"
 #include "flow/CatalogueReader.h"
+#include "support/ShippedSongs.h"
 
 namespace {
 
@@ -367,23 +368,28 @@ TEST(CatalogueReaderTest, ShippedArchiveIsWellFormed) {
     std::string error;
     auto c = CatalogueReader::ReadFile(DG_DATA_INSTALL, &error);
     ASSERT_TRUE(c) << error;
-    std::set<PriceType> kinds;
+    std::set<PriceType> kinds, songKinds;
     auto note = [&](const Price& p) { kinds.insert(p.type); };
     note(c->gameParams.paintPrice);
     for (const auto& s : c->songs.List()) {
         note(s->price);
         note(s->price2);
+        songKinds.insert({s->price.type, s->price2.type});
+        EXPECT_TRUE(std::filesystem::exists(std::string(DG_ASSETS_DIR) + "/Scenes/" + s->sceneName + ".json"))
+            << s->name << ": no level scene";
         EXPECT_EQ(s->dataPath.location, DataLocation::LOCAL_STREAMING) << s->name;
         EXPECT_EQ(s->dataPath.path, "Songs/" + s->name);  // the bundles the build makes
         // The song tool writes all six charts into every bundle.
         EXPECT_EQ(s->difficulties,
-                  (std::vector<BeatmapDifficulty>{BeatmapDifficulty::EASY, BeatmapDifficulty::NORMAL,
-                                                  BeatmapDifficulty::HARD, BeatmapDifficulty::INSANE,
-                                                  BeatmapDifficulty::EXPERT, BeatmapDifficulty::EXPERT_PLUS}));
+                  (std::vector<BeatmapDifficulty>{
+                      BeatmapDifficulty::EASY, BeatmapDifficulty::NORMAL, BeatmapDifficulty::HARD,
+                      BeatmapDifficulty::INSANE, BeatmapDifficulty::EXPERT, BeatmapDifficulty::EXPERT_PLUS}));
     }
-    EXPECT_TRUE(c->songs.Find("demo_song_1"));
-    EXPECT_TRUE(c->songs.Find("demo_song_2"));
-    EXPECT_TRUE(c->songs.Find("demo_song_3"));
+    EXPECT_EQ(c->songs.Size(), testsupport::ShippedSongs().size());
+    for (const std::string& name : testsupport::ShippedSongs()) EXPECT_TRUE(c->songs.Find(name)) << name;
+    // Every kind of song price, so the selection shows every state of a song's row.
+    EXPECT_EQ(songKinds, (std::set<PriceType>{PriceType::EMPTY, PriceType::FREE, PriceType::COIN,
+                                              PriceType::CASH, PriceType::VIDEO, PriceType::VIP}));
     // Every car, wheel and hat has its model.
     const std::string models = std::string(DG_ASSETS_DIR) + "/Resources/Models/";
     for (const auto& car : c->cars.List()) {

@@ -69,8 +69,9 @@ TEST_F(LevelFlowTest, ADemoSongIsWonRetriedLostAndLeft) {
     ASSERT_TRUE(first->beatmap);
     EXPECT_EQ(platform->world().activeScene(), first->gameObject()->scene());
     EXPECT_EQ(game->GetBackgroundMusicName(), "demo_song_1");
-    ASSERT_NE(Context::Root->GetData("lvl_id").AsInt(), nullptr);
-    EXPECT_EQ(*Context::Root->GetData("lvl_id").AsInt(), 1);
+    const ContextObject lvlId = Context::Root->GetData("lvl_id");
+    ASSERT_NE(lvlId.AsInt(), nullptr);
+    EXPECT_EQ(*lvlId.AsInt(), 1);
     const auto clip = first->musicClip;
     const engine::Ref<DriveLevel> firstRef(first);
     const auto chart = first->beatmap;
@@ -129,8 +130,9 @@ TEST_F(LevelFlowTest, ALevelThatCannotLoadGoesBackToThePlaylist) {
 TEST_F(LevelFlowTest, ASoloSongOutsideTheCampaignKeepsItsOwnIdentity) {
     app->GenerateLevelList({"demo_song_1"});
     game->BeginLevel("demo_song_2", nullptr);
-    ASSERT_NE(Context::Root->GetData("lvl_id").AsInt(), nullptr);
-    EXPECT_EQ(*Context::Root->GetData("lvl_id").AsInt(), 0);
+    const ContextObject lvlId = Context::Root->GetData("lvl_id");
+    ASSERT_NE(lvlId.AsInt(), nullptr);
+    EXPECT_EQ(*lvlId.AsInt(), 0);
     ASSERT_TRUE(RunUntilState(Game::State::RUN));
     EXPECT_EQ(app->GetLevelName(), "demo_song_2");
     EXPECT_TRUE(SceneLoaded("demo_song_2"));

@@ -213,6 +213,26 @@ TEST_F(SongBundleManifestTest, DownloadHooks) {
     EXPECT_TRUE(log.Contains("no download queue"));
 }
 
+// The queue the application object sets up for itself: a bundle comes from the server, is
+// stored under its name and marked downloaded, and the song rows hear of it.
+TEST_F(SongBundleManifestTest, TheGamesOwnQueueDownloadsABundleAndMarksItCached) {
+    loopback::Server server;
+    server.Reply("/bundles/song", 200, "song bundle bytes");
+    app->Init();
+    app->UpdateSongBundleMap("song", server.Url("/bundles/song"), "h");
+    std::vector<std::string> calls;
+    int key = 0;
+    app->RegisterFinishDownloadBundleCallback(
+        "song", [&](bool ok) { calls.push_back(ok ? "ok" : "failed"); }, engine::CallbackKey{&key, {1, 0}});
+    app->DownloadBundle("song", server.Url("/bundles/song"));
+    EXPECT_TRUE(app->IsPendingBundle("song"));
+    ASSERT_TRUE(loopback::PollUntil(
+        engine::HttpClient::Shared(), [&] { return !calls.empty(); }, [&] { world->Tick(); }));
+    EXPECT_EQ(calls, std::vector<std::string>{"ok"});
+    EXPECT_TRUE(app->HasCachedBundle("song"));
+    EXPECT_EQ(Text(DataFile("song")), "song bundle bytes");
+}
+
 TEST_F(SongBundleManifestTest, Paths) {
     EXPECT_EQ(GameApplication::GetPersistentPath("song"), data + "/song");
     EXPECT_EQ(GameApplication::GetStreamingPath("Songs/a"), streaming + "/Songs/a");

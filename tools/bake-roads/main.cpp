@@ -16,7 +16,8 @@ constexpr const char* kUsage =
     "the game's own track code, checks each one as the game will load it (it starts at\n"
     "its origin, its pose at its length is its end pose, its mesh meets its neighbours,\n"
     "a curve's arc-length table ends at speed x time, a jump's flight fits its time) and\n"
-    "writes NAME.json templates, .mesh files, Materials/*.mat and SegmentLengths.json.\n"
+    "writes NAME.json templates, .mesh files, Materials/*.mat, SegmentLengths.json and\n"
+    "SegmentLengths.txt (the same table as the level editor reads it).\n"
     "\n"
     "  --source DIR  the road sources (default: " DG_ROADS_SOURCE
     ")\n"

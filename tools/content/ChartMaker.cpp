@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "content/OnsetDetector.h"
+
 namespace Content {
 
 namespace {
@@ -42,6 +44,7 @@ struct Element {
     bool hold = false;
     bool twin = false;      // a target in each outer lane
     bool obstacle = false;  // a place kept clear for obstacles
+    bool middle = false;    // an obstacle blocking the middle lane, the notes around it on one side
     int lane = 1;
 };
 
@@ -85,8 +88,15 @@ double PartWeight(const Event& e) {
         case Part::Pad:
             w = 1;
             break;
+        case Part::Hat:
+        case Part::OpenHat:
+        case Part::Perc:
+            // Light: the hardest charts take their sixteenths from the hats they hear
+            // rather than from an arp under the mix; never a bonus to what they sound with.
+            w = e.token == 'g' ? 0.4 : 0.9;
+            break;
         default:
-            return 0;  // hats, percussion and the riser are texture, not onsets to chart
+            return 0;  // the riser swells, it starts nothing to hit
     }
     return w + (e.token == 'X' ? 1 : 0);
 }
@@ -133,8 +143,8 @@ bool TooClose(const Element& a, const Element& b, double gapBeats, double gapMs)
 class Charter {
 public:
     Charter(const SongDescription& song, const SongScore& score, const RoadCatalogue& roads,
-            const ChartMaker::Rules& rules)
-        : song_(song), score_(score), roads_(roads), rules_(rules), tempo_(song.Tempo()) {}
+            const ChartMaker::Rules& rules, const std::vector<double>* heard)
+        : song_(song), score_(score), roads_(roads), rules_(rules), heard_(heard), tempo_(song.Tempo()) {}
 
     std::optional<std::string> Make(std::string* error);
 
@@ -146,6 +156,11 @@ private:
     void Select();
     void AssignLanes();
     void ReserveObstacles();
+    void ClearSafeStart();
+    size_t MiddleBlock();
+    bool Heard(const Onset& o) const {
+        return !heard_ || OnsetDetector::Near(o.ms, *heard_, ChartMaker::HEARD_MS);
+    }
     void PlaceObstacles(std::vector<Line>& lines) const;
     bool LeadSounds(double beat) const;
     bool Fits(const Element& e) const {
@@ -172,6 +187,7 @@ private:
     const SongScore& score_;
     const RoadCatalogue& roads_;
     ChartMaker::Rules rules_;
+    const std::vector<double>* heard_;
     TempoMap tempo_;
     std::map<int64_t, Onset> onsets_;  // by sixteenth from beat 0
     std::vector<SectionRanges> ranges_;
@@ -244,7 +260,8 @@ void Charter::Select() {
 
     // Hold lines on held notes: the lead's, or the bass's in sections without a lead.
     for (const auto& [key, o] : onsets_) {
-        if (o.ending || !OnGrid(o.beat, rules_.grid) || o.weight < rules_.minWeight - kEps) continue;
+        if (o.ending || !OnGrid(o.beat, rules_.grid) || o.weight < rules_.minWeight - kEps || !Heard(o))
+            continue;
         const Event* held = o.lead;
         if (!held && ranges_[static_cast<size_t>(o.section)].lead.Empty()) held = o.bass;
         if (!held || held->beats < rules_.holdBeats - kEps) continue;
@@ -259,7 +276,7 @@ void Charter::Select() {
     // Single targets, the heaviest onsets first.
     std::vector<const Onset*> order;
     for (const auto& [key, o] : onsets_)
-        if (!o.ending && OnGrid(o.beat, rules_.grid) && o.weight >= rules_.minWeight - kEps)
+        if (!o.ending && OnGrid(o.beat, rules_.grid) && o.weight >= rules_.minWeight - kEps && Heard(o))
             order.push_back(&o);
     std::stable_sort(order.begin(), order.end(),
                      [](const Onset* a, const Onset* b) { return a->weight > b->weight; });
@@ -269,6 +286,19 @@ void Charter::Select() {
     }
     std::sort(chart_.begin(), chart_.end(),
               [](const Element& a, const Element& b) { return a.beat < b.beat; });
+    ClearSafeStart();
+}
+
+void Charter::ClearSafeStart() {
+    int32_t safe = ChartMaker::SAFE_START_MS;
+    int met = 0;
+    for (const Element& e : chart_)
+        if (!e.obstacle && ++met == ChartMaker::SAFE_START_TARGETS) {
+            safe = std::max(safe, e.endMs + 1);
+            break;
+        }
+    if (met < ChartMaker::SAFE_START_TARGETS) safe = INT32_MAX;
+    std::erase_if(chart_, [&](const Element& e) { return e.obstacle && e.ms < safe; });
 }
 
 Charter::LaneHint Charter::Hint(const Onset& o) const {
@@ -280,8 +310,20 @@ Charter::LaneHint Charter::Hint(const Onset& o) const {
     return {ChartMaker::NUM_LANES / 2, -1};
 }
 
+// The first obstacle with a note on either side: it blocks the middle lane, where the car
+// starts, and the notes around it keep to one side. chart_.size() when there is none.
+size_t Charter::MiddleBlock() {
+    for (size_t i = 1; i + 1 < chart_.size(); i++)
+        if (chart_[i].obstacle && !chart_[i - 1].obstacle && !chart_[i + 1].obstacle) {
+            chart_[i].middle = true;
+            return i;
+        }
+    return chart_.size();
+}
+
 void Charter::AssignLanes() {
     const int middle = ChartMaker::NUM_LANES / 2;
+    const size_t block = MiddleBlock();
     int prevLane = middle;
     float prevPitch = -1;
     int run = 0, sides = 0;  // notes in a row in one lane; moves out of the middle
@@ -308,6 +350,9 @@ void Charter::AssignLanes() {
         // Quick after twins: the middle, one lane from either of them.
         if (toMiddle) e.lane = middle;
         toMiddle = false;
+        // Round the middle block on the side in reach.
+        if (i + 1 == block) e.lane = prevLane != middle ? prevLane : e.lane != middle ? e.lane : 0;
+        if (i == block + 1) e.lane = prevLane;
 
         // Twins on section starts, where the car can reach either side in time (or is in
         // the middle) and no obstacle follows (the car's side would be unknown to it).
@@ -379,7 +424,10 @@ void Charter::PlaceObstacles(std::vector<Line>& lines) const {
         if (free.empty()) continue;
         std::vector<int> lanes = free;
         // Where the car keeps its lane, one other lane is blocked, or both where walls are asked for.
-        if (!(rules_.walls && from == to)) lanes = {free[static_cast<size_t>(placed) % free.size()]};
+        if (!(rules_.walls && from == to))
+            lanes = {e.middle && from == to && from != ChartMaker::NUM_LANES / 2
+                         ? ChartMaker::NUM_LANES / 2
+                         : free[static_cast<size_t>(placed) % free.size()]};
         for (int lane : lanes)
             lines.push_back(
                 {e.ms, 1, lane, Number(int64_t{e.ms}) + ",obstacle," + Number(int64_t{lane}) + ",0"});
@@ -514,26 +562,27 @@ ChartMaker::Rules ChartMaker::RulesFor(Difficulty d) {
         case Difficulty::Normal:
             return {1.0, 1.0, 330, 3.0, 1.0, 2.0, 8, false, false};
         case Difficulty::Hard:
-            return {0.5, 0.5, 180, 3.0, 1.5, 1.5, 4, false, false};
+            return {0.5, 0.5, 170, 3.0, 1.5, 1.5, 4, false, false};
         case Difficulty::Insane:
             return {0.5, 0.5, 150, 1.5, 2.0, 1.5, 4, true, false};
         case Difficulty::Expert:
-            return {0.25, 0.25, 90, 1.5, 2.5, 1.5, 4, true, true};
+            return {0.25, 0.25, 85, 1.4, 2.5, 1.5, 4, true, true};
         case Difficulty::ExpertPlus:
-            return {0.25, 0.25, 80, 1.0, 3.25, 1.5, 4, true, true};
+            return {0.25, 0.25, 80, 0.9, 3.25, 1.5, 4, true, true};
     }
     return RulesFor(Difficulty::Normal);
 }
 
 std::optional<std::string> ChartMaker::Make(const SongDescription& song, const SongScore& score,
-                                            const RoadCatalogue& roads, Difficulty d, std::string* error) {
-    return Make(song, score, roads, RulesFor(d), error);
+                                            const RoadCatalogue& roads, Difficulty d, std::string* error,
+                                            const std::vector<double>* heardOnsets) {
+    return Make(song, score, roads, RulesFor(d), error, heardOnsets);
 }
 
 std::optional<std::string> ChartMaker::Make(const SongDescription& song, const SongScore& score,
                                             const RoadCatalogue& roads, const Rules& rules,
-                                            std::string* error) {
-    return Charter(song, score, roads, rules).Make(error);
+                                            std::string* error, const std::vector<double>* heardOnsets) {
+    return Charter(song, score, roads, rules, heardOnsets).Make(error);
 }
 
 }  // namespace Content

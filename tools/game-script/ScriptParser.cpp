@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ScriptAds.h"
 #include "flow/Game.h"
 
 namespace GameScript {
@@ -135,6 +136,9 @@ constexpr StepName kSteps[] = {
     {"minimize", Kind::Minimise, "minimise"},
     {"restore", Kind::Restore, "restore"},
     {"screenshot", Kind::Screenshot, "screenshot FILE"},
+    {"show-ad", Kind::ShowAd, "show-ad rewarded|interstitial"},
+    {"wait-ad", Kind::WaitAd, "wait-ad rewarded|interstitial [SECONDS]"},
+    {"expect-ad", Kind::ExpectAd, "expect-ad rewarded|interstitial OUTCOME"},
     {"quit", Kind::Quit, "quit"},
 };
 
@@ -239,6 +243,25 @@ private:
     std::string& error_;
 };
 
+bool AdArguments(Args& a, ScriptStep& s) {
+    if (!a.Word("FORMAT", s.name)) return false;
+    std::optional<ScriptAds::Format> f = ScriptAds::ByName(s.name);
+    if (!f) {
+        a.error() = "unknown ad format '" + s.name + "' (rewarded, interstitial)";
+        return false;
+    }
+    if (s.kind == Kind::WaitAd) return a.Timeout(s.seconds) && a.End();
+    if (s.kind == Kind::ShowAd) return a.End();
+    if (!a.Word("OUTCOME", s.text)) return false;
+    if (!ScriptAds::KnownOutcome(*f, s.text)) {
+        a.error() = "unknown outcome '" + s.text + "' of " + s.name +
+                    (*f == ScriptAds::Format::Rewarded ? " (none, pending, granted, refused)"
+                                                       : " (none, pending, finished)");
+        return false;
+    }
+    return a.End();
+}
+
 bool ReadArguments(Args& a, ScriptStep& s) {
     switch (s.kind) {
         case Kind::WaitView:
@@ -280,6 +303,10 @@ bool ReadArguments(Args& a, ScriptStep& s) {
         }
         case Kind::Screenshot:
             return a.Word("FILE", s.path) && a.End();
+        case Kind::ShowAd:
+        case Kind::WaitAd:
+        case Kind::ExpectAd:
+            return AdArguments(a, s);
         case Kind::Minimise:
         case Kind::Restore:
         case Kind::Quit:
@@ -383,6 +410,14 @@ const char* ScriptParser::Reference() {
                              no: the count is 0 and the time scale is not
   minimise | restore         the window goes to the background and comes back
   screenshot FILE            saves the frame as PNG (under --screenshot-dir when relative)
+  show-ad rewarded|interstitial
+                             asks the flow controller for a reward video or an interstitial,
+                             as a screen does; the ad is a panel ("AdRewardedVideo",
+                             "AdInterstitial") to tap like a view
+  wait-ad rewarded|interstitial [SECONDS]
+                             the ads mediator has one ready to show (time-out 30 s)
+  expect-ad FORMAT OUTCOME   what the last show-ad of FORMAT answered: none, pending, and
+                             granted or refused (rewarded) or finished (interstitial)
   quit                       ends the game; the script passes (also at the end of the script)
 
 Object paths: VIEW/CHILD/... where VIEW is a view's template name as in wait-view (the topmost

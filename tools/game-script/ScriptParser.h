@@ -18,6 +18,9 @@
 //   expect-paused yes|no
 //   minimise, restore               the window goes to the background and back
 //   screenshot FILE
+//   show-ad rewarded|interstitial   asks the flow controller for the ad, as a screen does
+//   wait-ad rewarded|interstitial [SECONDS]   the mediator has one ready
+//   expect-ad FORMAT OUTCOME        what the last show-ad of the format answered (ScriptAds.h)
 //   quit
 //
 // Every line is checked before anything runs: an unknown step, a missing or extra argument,

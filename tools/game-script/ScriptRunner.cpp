@@ -147,9 +147,35 @@ engine::Routine ScriptRunner::RunStep(const ScriptStep& s, std::string& failure)
         case Kind::Screenshot:
             co_await Screenshot(s, failure);
             break;
+        case Kind::ShowAd:
+            ads_.Show(*ScriptAds::ByName(s.name), failure);
+            break;
+        case Kind::WaitAd:
+            co_await WaitAd(s, failure);
+            break;
+        case Kind::ExpectAd:
+            ExpectAd(s, failure);
+            break;
         case Kind::Quit:
             break;
     }
+}
+
+engine::Routine ScriptRunner::WaitAd(const ScriptStep& s, std::string& failure) {
+    const Deadline end = After(s.seconds);
+    while (!ScriptAds::Ready(*ScriptAds::ByName(s.name))) {
+        if (end.Passed()) {
+            failure = "no " + s.name + " ad ready after " + Seconds(s.seconds);
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void ScriptRunner::ExpectAd(const ScriptStep& s, std::string& failure) const {
+    const std::string got = ads_.Outcome(*ScriptAds::ByName(s.name));
+    if (got != s.text)
+        failure = "the " + s.name + " ad's outcome is " + Quote(got) + ", not " + Quote(s.text);
 }
 
 // ---------------------------------------------------------------- waiting

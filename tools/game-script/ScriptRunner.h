@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptAds.h"
 #include "ScriptStep.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -83,6 +84,8 @@ private:
     static void ExpectText(const ScriptStep& s, std::string& failure);
     static void ExpectBind(const ScriptStep& s, std::string& failure);
     static void ExpectPaused(const ScriptStep& s, std::string& failure);
+    engine::Routine WaitAd(const ScriptStep& s, std::string& failure);
+    void ExpectAd(const ScriptStep& s, std::string& failure) const;
     void Finish(Result::Status status);
 
     // The end of a time-out: the script's time has reached end and, headless, as many real
@@ -102,6 +105,7 @@ private:
     size_t current_ = 0;
     bool started_ = false;
     Result result_;
+    ScriptAds ads_;
 };
 
 }  // namespace GameScript

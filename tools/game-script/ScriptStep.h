@@ -20,13 +20,16 @@ struct ScriptStep {
         Minimise,
         Restore,
         Screenshot,  // path (the file)
+        ShowAd,      // name (the format)
+        WaitAd,      // name, seconds (time-out)
+        ExpectAd,    // name, text (the outcome)
         Quit,
     };
 
     Kind kind = Kind::Quit;
     int line = 0;        // in the script, from 1
     std::string source;  // the line as written
-    std::string name;    // a view name or a state name
+    std::string name;    // a view name, a state name or an ad format
     std::string path;    // an object path, a binding path or a file
     std::string text;    // a label, typed text, an expected text or value
     double seconds = 0;

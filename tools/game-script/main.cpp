@@ -14,6 +14,9 @@
 #include "app/GameStart.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "flow/GameApplication.h"
+#include "shell/localization/Localization.h"
+#include "shell/orvane/OfflineData.h"
 
 namespace {
 
@@ -22,6 +25,9 @@ struct Options {
     bool headless = false;
     std::string dataDir;
     std::string screenshotDir;
+    std::string gameData;
+    std::string language;
+    bool debugMode = false;
 };
 
 void Usage(std::FILE* to) {
@@ -37,7 +43,13 @@ void Usage(std::FILE* to) {
         "                      virtual audio device and the manual clock; time is game time\n"
         "  --data-dir DIR      folder for saved progress and settings (default $XDG_DATA_HOME/drivegame)\n"
         "  --screenshot-dir D  where a relative screenshot FILE goes (default: the working folder);\n"
-        "                      headless, screenshot steps save nothing: they log a line and pass",
+        "                      headless, screenshot steps save nothing: they log a line and pass\n"
+        "  --game-data FILE    a game data archive (data.db) the game takes as its device copy in\n"
+        "                      place of the shipped one (a test catalogue)\n"
+        "  --language CODE     the player's language choice (EN, DE, ...), as the language picker\n"
+        "                      keeps it\n"
+        "  --debug-mode        starts in the game's debug mode, as its debug code turns it on (reward\n"
+        "                      videos succeed at once, the skip button wins)",
         GameScript::ScriptParser::Reference());
 }
 
@@ -55,6 +67,12 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.dataDir)) return false;
         } else if (a == "--screenshot-dir") {
             if (!next(o.screenshotDir)) return false;
+        } else if (a == "--game-data") {
+            if (!next(o.gameData)) return false;
+        } else if (a == "--language") {
+            if (!next(o.language)) return false;
+        } else if (a == "--debug-mode") {
+            o.debugMode = true;
         } else if (a == "--help" || a == "-h") {
             Usage(stdout);
             std::exit(0);
@@ -98,6 +116,11 @@ int main(int argc, char** argv) {
     so.headless = opt.headless;
     so.dataDir = opt.dataDir;
     GameStart start(so);
+    if (!opt.gameData.empty() && !GameApplication::InstallDeviceGameData(opt.gameData)) {
+        std::fprintf(stderr, "game-script: cannot take %s as the game data\n", opt.gameData.c_str());
+        return 1;
+    }
+    if (!opt.language.empty()) Orvane::OfflineData::SetString(Localization::LANGUAGE_KEY, opt.language);
     engine::Platform& platform = start.platform();
     if (!opt.headless && !platform.window()) {
         std::fprintf(stderr, "game-script: no window could be made (no display?); use --headless\n");
@@ -107,6 +130,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game-script: the game did not start\n");
         return 1;
     }
+    if (opt.debugMode)
+        if (GameApplication* app = GameApplication::Instance()) app->EnableDebugMode();
     auto device = std::make_shared<GameScript::ScriptDevice>(platform);
     engine::World& world = platform.world();
     auto* runner = engine::Object::Create("GameScript", world.persistentScene())

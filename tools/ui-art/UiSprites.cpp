@@ -158,6 +158,40 @@ ArtCanvas UiSprites::IconVideo() {
     return c;
 }
 
+ArtCanvas UiSprites::IconRetry() {
+    ArtCanvas c(64, 64);
+    // Three quarters of a ring, open at the upper right, its arrowhead pointing on clockwise.
+    c.Fill([](Vec2 p) { return Sdf::Arc(p, {32, 34}, 19, -0.15f * kPi, 1.55f * kPi) - 4.5f; }, Grey(1));
+    std::vector<Vec2> head{{36, 4}, {54, 15}, {36, 26}};
+    c.Fill([&](Vec2 p) { return Sdf::Polygon(p, head) - 1.0f; }, Grey(1));
+    return c;
+}
+
+ArtCanvas UiSprites::IconPlay() {
+    ArtCanvas c(64, 64);
+    std::vector<Vec2> play{{18, 10}, {54, 32}, {18, 54}};
+    c.Fill([&](Vec2 p) { return Sdf::Polygon(p, play) - 2.0f; }, Grey(1));
+    return c;
+}
+
+ArtCanvas UiSprites::IconLock() {
+    ArtCanvas c(64, 64);
+    c.Fill([](Vec2 p) { return Sdf::Arc(p, {32, 26}, 12, kPi, kPi) - 4.0f; }, Grey(1));
+    for (float x : {20.0f, 44.0f})
+        c.Fill([=](Vec2 p) { return Sdf::Segment(p, {x, 26}, {x, 34}) - 4.0f; }, Grey(1));
+    c.Fill([](Vec2 p) { return Sdf::RoundedBox(p, {32, 44}, {20, 15}, 4); }, Grey(1));
+    return c;
+}
+
+ArtCanvas UiSprites::IconDownload() {
+    ArtCanvas c(64, 64);
+    c.Fill([](Vec2 p) { return Sdf::Segment(p, {32, 8}, {32, 36}) - 5.0f; }, Grey(1));
+    std::vector<Vec2> head{{16, 30}, {48, 30}, {32, 46}};
+    c.Fill([&](Vec2 p) { return Sdf::Polygon(p, head) - 1.5f; }, Grey(1));
+    c.Fill([](Vec2 p) { return Sdf::RoundedBox(p, {32, 54}, {22, 3.5f}, 3); }, Grey(1));
+    return c;
+}
+
 ArtCanvas UiSprites::Hand() {
     ArtCanvas c(96, 128);
     auto finger = [](Vec2 p) { return Sdf::RoundedBox(p, {40, 36}, {9, 32}, 9); };
@@ -187,6 +221,10 @@ std::vector<UiSprites::Output> UiSprites::All() {
     out.push_back({"Sprites/IconPause", IconPause(), nullptr});
     out.push_back({"Sprites/IconSkip", IconSkip(), nullptr});
     out.push_back({"Sprites/IconVideo", IconVideo(), nullptr});
+    out.push_back({"Sprites/IconRetry", IconRetry(), nullptr});
+    out.push_back({"Sprites/IconPlay", IconPlay(), nullptr});
+    out.push_back({"Sprites/IconLock", IconLock(), nullptr});
+    out.push_back({"Sprites/IconDownload", IconDownload(), nullptr});
     out.push_back({"Sprites/Hand", Hand(), nullptr});
     // The coin serves both as an image ("UI/Atlases/Glyphs#coin") and inline in texts
     // (<sprite index=0>), so it lives in the glyph atlas.

@@ -38,6 +38,10 @@ struct UiSprites {
     static ArtCanvas IconPause();
     static ArtCanvas IconSkip();
     static ArtCanvas IconVideo();
+    static ArtCanvas IconRetry();
+    static ArtCanvas IconPlay();
+    static ArtCanvas IconLock();
+    static ArtCanvas IconDownload();
     // The pointing hand that shows how to steer.
     static ArtCanvas Hand();
 };

@@ -203,6 +203,11 @@ bool LevelEditorData::ReadLine(std::string_view line, DataSection section, std::
                 error = "count " + Quote(f[1]) + " is not a whole number";
                 return false;
             }
+            if (*count > MAX_TRACK_COUNT) {
+                error =
+                    "count " + Quote(f[1]) + " is more than " + std::to_string(MAX_TRACK_COUNT) + " pieces";
+                return false;
+            }
             Tracks.push_back(LevelEditorSegmentData{std::string(f[0]), *count});
             return true;
         }
@@ -222,8 +227,13 @@ void LevelEditorData::UpdateMarkerTimes() {
         const float bpm = i > 0 ? Beats[i - 1].BeatPerMinute : Beats[i].BeatPerMinute;
         if (s < t && IsUsableTempo(bpm)) {
             const double length = 60000.0 / bpm;
-            for (int64_t k = 1; s + static_cast<double>(k) * length < t && MarkerTimes.size() < MAX_MARKERS; ++k) {
-                MarkerTimes.push_back(LevelEditorText::RoundToInt(s + static_cast<double>(k) * length));
+            for (int64_t k = 1; s + static_cast<double>(k) * length < t && MarkerTimes.size() < MAX_MARKERS;
+                 ++k) {
+                // A beat less than half a millisecond before the point rounds onto it: the point
+                // itself is that marker, and a second one at the same time would make an empty
+                // interval that snapping divides by.
+                const int32_t beat = LevelEditorText::RoundToInt(s + static_cast<double>(k) * length);
+                if (beat < Beats[i].Time) MarkerTimes.push_back(beat);
             }
         }
         MarkerTimes.push_back(Beats[i].Time);
@@ -319,7 +329,8 @@ void LevelEditorData::ClearEvents() { Events.clear(); }
 void LevelEditorData::SortEvents() { SortRecords(Events); }
 
 void LevelEditorData::SnapEvents(int32_t beatDivisor) {
-    for (auto& event : Events) event->Time = GetRoundedBeatTime(event->Time, beatDivisor).value_or(event->Time);
+    for (auto& event : Events)
+        event->Time = GetRoundedBeatTime(event->Time, beatDivisor).value_or(event->Time);
     SortEvents();
 }
 

@@ -36,6 +36,9 @@ public:
 
     // The level as beatmap text.
     std::string Serialize() const;
+    // Pieces one run read from a file may hold: more than a day of road at the shortest piece.
+    // A count typed into a file by mistake (2000000000) would otherwise be walked piece by piece.
+    static constexpr int32_t MAX_TRACK_COUNT = 100000;
     // Replaces the record set by the one the text holds. False at the first line that does not
     // fit its section (the error names it); the records before it stay. The caller then runs
     // UpdateMarkerTimes.
@@ -79,8 +82,8 @@ public:
 
     // Replaces the notes by one "point" note per onset, snapped, walking the lanes at random
     // one step at a time. delaySeconds is taken off every onset time.
-    void FillNotes(std::span<const engine::MusicAnalysis::Onset> onsets, int32_t beatDivisor, int32_t numLanes,
-                   double delaySeconds);
+    void FillNotes(std::span<const engine::MusicAnalysis::Onset> onsets, int32_t beatDivisor,
+                   int32_t numLanes, double delaySeconds);
 
 private:
     bool ReadLine(std::string_view line, DataSection section, std::string& error);

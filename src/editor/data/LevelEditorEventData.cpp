@@ -17,7 +17,8 @@ void LevelEditorEventData::Serialize(std::string& builder) const {
 
 void LevelEditorEventData::MarkChanged() { OnChanged.Invoke(); }
 
-std::weak_ordering LevelEditorEventData::Compare(const LevelEditorEventData& a, const LevelEditorEventData& b) {
+std::weak_ordering LevelEditorEventData::Compare(const LevelEditorEventData& a,
+                                                 const LevelEditorEventData& b) {
     if (auto c = a.Time <=> b.Time; c != 0) return c;
     return a.Name <=> b.Name;
 }

@@ -10,14 +10,16 @@ namespace LevelEditor {
 namespace {
 
 std::string_view ToChars(std::array<char, 48>& buf, float value, int precision) {
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, precision);
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, precision);
     if (ec != std::errc()) return {};
     return std::string_view(buf.data(), static_cast<size_t>(end - buf.data()));
 }
 
 bool ReadsBackAs(std::string_view text, float value) {
     float back = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), back, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), back, std::chars_format::general);
     return ec == std::errc() && end == text.data() + text.size() && back == value;
 }
 
@@ -40,9 +42,13 @@ void LevelEditorText::AppendFloat(std::string& out, float value) {
     out += text;
 }
 
-void LevelEditorText::AppendField(std::string& out, std::string_view text) { AppendReplacing(out, text, ",\r\n"); }
+void LevelEditorText::AppendField(std::string& out, std::string_view text) {
+    AppendReplacing(out, text, ",\r\n");
+}
 
-void LevelEditorText::AppendLineValue(std::string& out, std::string_view text) { AppendReplacing(out, text, "\r\n"); }
+void LevelEditorText::AppendLineValue(std::string& out, std::string_view text) {
+    AppendReplacing(out, text, "\r\n");
+}
 
 int32_t LevelEditorText::RoundToInt(double value) {
     constexpr double LOW = std::numeric_limits<int32_t>::min();

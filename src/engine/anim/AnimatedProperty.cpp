@@ -61,6 +61,9 @@ bool AnimatedProperty::Parse(const std::string& text, AnimatedProperty& out, std
             error = "a Transform field has three components";
             return false;
         }
+        out.transformField_ = out.field_ == "localPosition" ? TransformField::Position
+                              : out.field_ == "localScale"  ? TransformField::Scale
+                                                            : TransformField::Rotation;
         out.kind_ = Kind::Vector;
         out.count_ = out.component_ >= 0 ? 1 : 3;
     } else if (out.type_ == "Object") {
@@ -83,6 +86,7 @@ void AnimatedProperty::Fail(Object* root, const std::string& why) {
 }
 
 bool AnimatedProperty::ResolveComponent(Object* o) {
+    fieldAddress_ = nullptr;
     Component* found = nullptr;
     for (auto& c : o->components())
         if (type_ == c->TypeName()) {
@@ -134,6 +138,15 @@ bool AnimatedProperty::ResolveComponent(Object* o) {
     count_ = component_ >= 0 ? 1 : n;
     if (component_ >= 0) kind_ = Kind::Float;
     componentRef_ = Ref<Component>(found);
+    componentType_ = t;
+    if (component_ < 0 && t->fieldAddress) {
+        const std::type_info* type = nullptr;
+        void* address = t->fieldAddress(found, field_, type);
+        const bool plain = type && ((kind_ == Kind::Float && *type == typeid(float)) ||
+                                    (kind_ == Kind::Int && *type == typeid(int)) ||
+                                    (kind_ == Kind::Bool && *type == typeid(bool)));
+        if (plain) fieldAddress_ = address;
+    }
     return true;
 }
 
@@ -170,24 +183,39 @@ void AnimatedProperty::Write(Object* root, const Values& v) {
             return;
         case Target::Transform: {
             Transform& t = o->transform();
-            Vec3 cur = field_ == "localPosition" ? t.localPosition()
-                       : field_ == "localScale"  ? t.localScale()
-                                                 : t.localEulerAngles();
+            const Vec3 cur = transformField_ == TransformField::Position ? t.localPosition()
+                             : transformField_ == TransformField::Scale  ? t.localScale()
+                                                                         : t.localEulerAngles();
             Vec3 val = component_ >= 0 ? cur : Vec3{v[0], v[1], v[2]};
             if (component_ >= 0) val[component_] = v[0];
-            if (field_ == "localPosition")
-                t.SetLocalPosition(val);
-            else if (field_ == "localScale")
-                t.SetLocalScale(val);
-            else
+            // A clip held at its end writes the same value frame after frame; a position or
+            // scale it already has changes nothing (a rotation is rebuilt from its angles, so
+            // it is always written).
+            const bool same = val.x == cur.x && val.y == cur.y && val.z == cur.z;
+            if (transformField_ == TransformField::Position) {
+                if (!same) t.SetLocalPosition(val);
+            } else if (transformField_ == TransformField::Scale) {
+                if (!same) t.SetLocalScale(val);
+            } else {
                 t.SetLocalEulerAngles(val);
+            }
             return;
         }
         case Target::Component:
             break;
     }
     Component* c = componentRef_.Get();
-    const ComponentType* type = TypeRegistry::Find(type_);
+    if (fieldAddress_) {
+        // As the field's own load would set it from the value below.
+        if (kind_ == Kind::Bool)
+            *static_cast<bool*>(fieldAddress_) = v[0] >= 0.5f;
+        else if (kind_ == Kind::Int)
+            *static_cast<int*>(fieldAddress_) = static_cast<int>(static_cast<int64_t>(std::lround(v[0])));
+        else
+            *static_cast<float*>(fieldAddress_) = v[0];
+        return;
+    }
+    const ComponentType* type = componentType_;
     Json value;
     if (component_ >= 0) {
         Json all;

@@ -22,6 +22,7 @@ namespace engine {
 
 class Object;
 class Component;
+struct ComponentType;
 
 class AnimatedProperty {
 public:
@@ -44,15 +45,21 @@ public:
 private:
     enum class Target { Transform, Object, Component };
     enum class Kind { Unknown, Float, Int, Bool, Vector };
+    enum class TransformField { Position, Rotation, Scale };
     bool ResolveComponent(Object* o);
 
     std::string text_, path_, type_, field_;
     int component_ = -1;
     Target target_ = Target::Component;
     Kind kind_ = Kind::Unknown;
+    TransformField transformField_ = TransformField::Position;
     int count_ = 0;
     Ref<Object> object_;
     Ref<Component> componentRef_;
+    // A plain float, int or bool field of the resolved component, written in place (the
+    // field visitor would be walked, and a document built, every frame otherwise).
+    void* fieldAddress_ = nullptr;
+    const ComponentType* componentType_ = nullptr;
     bool reported_ = false;
     bool broken_ = false;  // the field refused a value: it will again
 };

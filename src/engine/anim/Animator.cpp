@@ -128,7 +128,6 @@ bool Animator::Holds(const Ctl::Transition& t) const {
         const Value& v = params_[static_cast<size_t>(cond.parameter)];
         bool isInt = c.parameters[static_cast<size_t>(cond.parameter)].type == ParameterType::Int;
         float num = isInt ? static_cast<float>(v.i) : v.f;
-        int whole = static_cast<int>(std::lround(cond.value));
         bool ok = false;
         switch (cond.mode) {
             case Ctl::ConditionMode::If:
@@ -144,10 +143,10 @@ bool Animator::Holds(const Ctl::Transition& t) const {
                 ok = num < cond.value;
                 break;
             case Ctl::ConditionMode::Equals:
-                ok = v.i == whole;
+                ok = v.i == static_cast<int>(std::lround(cond.value));
                 break;
             case Ctl::ConditionMode::NotEqual:
-                ok = v.i != whole;
+                ok = v.i != static_cast<int>(std::lround(cond.value));
                 break;
         }
         if (!ok) return false;
@@ -279,11 +278,14 @@ void Animator::Step(float dt) {
         Advance(next_, dt);
         transitionTime_ += dt;
     }
-    ApplyPose();
+    // A state without a clip, not fading, writes nothing: most animators wait so (a target
+    // before its hit) and are stepped every frame.
+    if (inTransition_ || controller_->states[static_cast<size_t>(current_.state)].clip >= 0) ApplyPose();
     if (inTransition_ && transitionTime_ >= transitionDuration_) {
         current_ = next_;
         inTransition_ = false;
     }
+    if (fired_.empty()) return;
     // Listeners may change this animator (or destroy it): they run last, on a copy.
     std::vector<Fired> fired = std::move(fired_);
     fired_.clear();

@@ -7,7 +7,7 @@ namespace engine {
 Component::~Component() {
     // Freed while still listed (removed outside the end-of-frame destruction): the lists
     // must not keep it.
-    if (listed_ || inWalk_ || inWalkAdds_)
+    if (listed_ || inWalk_ || inWalkAdds_ || inUnstarted_)
         if (World* w = World::Get()) w->ComponentFreed(this);
 }
 

@@ -104,6 +104,7 @@ private:
     bool inWalk_ = false;
     bool inWalkAdds_ = false;
     bool walkDrop_ = false;
+    bool inUnstarted_ = false;
     uint8_t walkPasses_ = 0;
     uint64_t walkKey_ = 0;
     int64_t bornFrame_ = 0;

@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +97,19 @@ struct InspectVisitor {
     template <class T>
     void operator()(const char* name, const T& field) {
         FieldIO<T>::Write(field, out[name]);
+    }
+};
+
+// Finds the field of a name: its address and type (null when there is none).
+struct FieldAddressVisitor {
+    std::string_view name;
+    void* address = nullptr;
+    const std::type_info* type = nullptr;
+    template <class T>
+    void operator()(const char* n, T& field) {
+        if (address || name != n) return;
+        address = &field;
+        type = &typeid(T);
     }
 };
 

@@ -1,5 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -35,12 +39,28 @@ const char* Prefix(LogLevel l) {
     }
 }
 
+// A pipe, device or folder named like the log would block the game or swallow its lines: only a
+// regular file (or none, which is created) is appended to.
+FILE* OpenRegularForAppend(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
+}
+
 void RotateLocked(LogState& s) {
     if (!s.file || s.written < s.maxBytes) return;
     std::fclose(s.file);
     std::error_code ec;
     std::filesystem::rename(s.path, s.path + ".1", ec);
-    s.file = std::fopen(s.path.c_str(), "w");
+    s.file = OpenRegularForAppend(s.path);
     s.written = 0;
 }
 
@@ -78,8 +98,13 @@ void Log::OpenFile(const std::string& dir, size_t maxBytes) {
     std::filesystem::create_directories(dir, ec);
     s.path = dir + "/drivegame.log";
     s.maxBytes = maxBytes;
-    s.file = std::fopen(s.path.c_str(), "a");
+    s.file = OpenRegularForAppend(s.path);
     s.written = 0;
+    if (!s.file && s.toStderr) {
+        std::fprintf(stderr,
+                     "E the log file %s is not a regular file that can be written: logging to stderr only\n",
+                     s.path.c_str());
+    }
     if (s.file) {
         std::fseek(s.file, 0, SEEK_END);
         s.written = static_cast<size_t>(std::ftell(s.file));

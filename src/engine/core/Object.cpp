@@ -31,15 +31,27 @@ constexpr ptrdiff_t kNoCast = PTRDIFF_MIN;
 
 void* CastComponent(Component* c, const std::type_info& target, void* (*cast)(Component*)) {
     if (!c) return nullptr;
-    static std::unordered_map<TypePair, ptrdiff_t, TypePairHash> offsets;
     const TypePair key{&typeid(*c), &target};
-    auto it = offsets.find(key);
-    if (it == offsets.end()) {
-        void* p = cast(c);
-        const ptrdiff_t offset = p ? static_cast<char*>(p) - reinterpret_cast<char*>(c) : kNoCast;
-        it = offsets.emplace(key, offset).first;
+    // The last answers for a few pairs, in front of the table: the same few pairs are asked
+    // over and over in a frame.
+    struct Recent {
+        TypePair key{nullptr, nullptr};
+        ptrdiff_t offset = kNoCast;
+    };
+    static Recent recent[64];
+    const uint64_t h = static_cast<uint64_t>(TypePairHash()(key)) * 0x9E3779B97F4A7C15ull;
+    Recent& r = recent[h >> 58];  // the top bits: type_info addresses share their low ones
+    if (!(r.key == key)) {
+        static std::unordered_map<TypePair, ptrdiff_t, TypePairHash> offsets;
+        auto it = offsets.find(key);
+        if (it == offsets.end()) {
+            void* p = cast(c);
+            const ptrdiff_t offset = p ? static_cast<char*>(p) - reinterpret_cast<char*>(c) : kNoCast;
+            it = offsets.emplace(key, offset).first;
+        }
+        r = {key, it->second};
     }
-    return it->second == kNoCast ? nullptr : reinterpret_cast<char*>(c) + it->second;
+    return r.offset == kNoCast ? nullptr : reinterpret_cast<char*>(c) + r.offset;
 }
 
 Object::Object(std::string name) : name_(std::move(name)), bornFrame_(Time::frameCount()), transform_(this) {}

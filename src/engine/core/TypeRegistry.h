@@ -19,6 +19,8 @@ struct ComponentType {
     void (*load)(Component*, const Json&, LoadContext&) = nullptr;
     void (*copy)(const Component*, Component*, CopyContext&) = nullptr;
     void (*inspect)(const Component*, Json&) = nullptr;
+    // The named field of c: its address and type, or null.
+    void* (*fieldAddress)(Component* c, std::string_view name, const std::type_info*& type) = nullptr;
 };
 
 class TypeRegistry {
@@ -47,6 +49,12 @@ struct ComponentRegistrar {
         t.inspect = [](const Component* c, Json& out) {
             InspectVisitor v{out};
             const_cast<T*>(static_cast<const T*>(c))->Fields(v);
+        };
+        t.fieldAddress = [](Component* c, std::string_view name, const std::type_info*& type) -> void* {
+            FieldAddressVisitor v{name};
+            static_cast<T*>(c)->Fields(v);
+            type = v.type;
+            return v.address;
         };
         TypeRegistry::Register(std::move(t));
     }

@@ -285,6 +285,11 @@ void WalkOrder::Forget(Component* c) {
         walkAdds_.erase(std::remove(walkAdds_.begin(), walkAdds_.end(), c), walkAdds_.end());
         c->inWalkAdds_ = false;
     }
+    if (c->inUnstarted_) {
+        unstartedAdds_.erase(std::remove(unstartedAdds_.begin(), unstartedAdds_.end(), c),
+                             unstartedAdds_.end());
+        c->inUnstarted_ = false;
+    }
 }
 
 // ---------------------------------------------------------------- the walk
@@ -300,7 +305,7 @@ bool WalkOrder::InWalk(const Component* c, int w) {
         case Walk::LateUpdate:
             return c->walkPasses_ & kLateUpdatePass;
         case Walk::Unstarted:
-            return !c->started_;
+            return !c->started_ && c->awoken_ && !c->inUnstarted_;
     }
     return false;
 }
@@ -331,9 +336,11 @@ void WalkOrder::Sync() {
         for (Component* c : dropped_) {
             c->walkDrop_ = false;
             c->inWalk_ = false;
+            c->inUnstarted_ = false;
         }
         walkDrops_ = 0;
     }
+    MergeAwoken();
     if (walkAdds_.empty()) return;
     fresh_.clear();
     for (Component* c : walkAdds_) {
@@ -348,8 +355,31 @@ void WalkOrder::Sync() {
         picked_.clear();
         for (Component* c : fresh_)
             if (InWalk(c, w)) picked_.push_back(c);
+        if (w == static_cast<int>(Walk::Unstarted))
+            for (Component* c : picked_) c->inUnstarted_ = true;
         MergeInto(walks_[w], picked_);
     }
+}
+
+void WalkOrder::Awoken(Component* c) {
+    // One waiting to come into the walks is picked up there; one already walked joins here.
+    if (!c->listed_ || !c->inWalk_ || c->walkDrop_ || c->started_ || c->inUnstarted_) return;
+    c->inUnstarted_ = true;
+    unstartedAdds_.push_back(c);
+}
+
+void WalkOrder::MergeAwoken() {
+    if (unstartedAdds_.empty()) return;
+    picked_.clear();
+    for (Component* c : unstartedAdds_) {
+        if (c->listed_ && c->inWalk_ && !c->started_)
+            picked_.push_back(c);
+        else
+            c->inUnstarted_ = false;  // left, or started, before it was walked
+    }
+    unstartedAdds_.clear();
+    std::sort(picked_.begin(), picked_.end(), KeyLess);
+    MergeInto(walks_[static_cast<int>(Walk::Unstarted)], picked_);
 }
 
 const std::vector<Component*>& WalkOrder::Get(Walk w) {
@@ -359,12 +389,17 @@ const std::vector<Component*>& WalkOrder::Get(Walk w) {
 
 void WalkOrder::DropStarted() {
     if (passes_ > 0) return;
-    std::erase_if(walks_[static_cast<int>(Walk::Unstarted)], [](Component* c) { return c->started_; });
+    std::erase_if(walks_[static_cast<int>(Walk::Unstarted)], [](Component* c) {
+        if (!c->started_) return false;
+        c->inUnstarted_ = false;
+        return true;
+    });
 }
 
 void WalkOrder::Clear() {
     for (auto& w : walks_) w.clear();
     walkAdds_.clear();
+    unstartedAdds_.clear();
     walkDrops_ = 0;
     lists_.clear();
     listOf_.clear();

@@ -57,6 +57,9 @@ public:
     void Sync();
     // Takes the components that have been started out of the unstarted walk.
     void DropStarted();
+    // c was just awoken: it joins the unstarted walk (which holds awoken ones only: what
+    // sleeps in an inactive branch is not looked at every frame).
+    void Awoken(Component* c);
     // How many components a walk holds now (tests).
     size_t Count(Walk w) const { return walks_[static_cast<int>(w)].size(); }
     // Holds the walk's contents while it lives.
@@ -116,10 +119,12 @@ private:
 
     static bool InWalk(const Component* c, int w);
     void MergeInto(std::vector<Component*>& walk, const std::vector<Component*>& sortedAdds);
+    void MergeAwoken();
 
     const std::vector<std::unique_ptr<Scene>>& scenes_;
     std::vector<Component*> walks_[kWalks];
     std::vector<Component*> walkAdds_;
+    std::vector<Component*> unstartedAdds_;
     std::vector<Component*> dropped_, fresh_, picked_;
     size_t walkDrops_ = 0;
     int passes_ = 0;

@@ -127,6 +127,7 @@ void World::AwakeAndEnable(Component* c) {
     Object* o = c->owner_;
     if (!c->awoken_) {
         c->awoken_ = true;
+        order_.Awoken(c);
         Guard(c, "Awake", [&] { c->Awake(); });
     }
     if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && o->activeInHierarchy()) {
@@ -238,11 +239,30 @@ void World::FlushDestroyed() {
         std::vector<std::unique_ptr<Component>> freedComponents;
         std::vector<std::unique_ptr<Object>> freedObjects;
         for (Component* c : lone) freedComponents.push_back(c->owner_->RemoveComponentNow(c));
+        std::vector<Object*> roots;
         for (Object* o : tops) {
             if (o->parent_)
                 freedObjects.push_back(o->parent_->DetachChild(o));
             else if (o->scene_)
-                freedObjects.push_back(o->scene_->RemoveRoot(o));
+                roots.push_back(o);
+        }
+        // Roots go from their scenes in one pass each: a scene of many spawned items would
+        // otherwise be searched and shifted once for every item.
+        for (Object* o : roots)
+            if (o->inWorld_) order_.Leave(o);
+        std::sort(roots.begin(), roots.end());
+        for (auto& sc : scenes_) {
+            if (std::none_of(roots.begin(), roots.end(), [&](Object* o) { return o->scene_ == sc.get(); }))
+                continue;
+            auto& list = sc->roots_;
+            size_t kept = 0;
+            for (size_t i = 0; i < list.size(); i++) {
+                if (std::binary_search(roots.begin(), roots.end(), list[i].get()))
+                    freedObjects.push_back(std::move(list[i]));
+                else if (kept++ != i)
+                    list[kept - 1] = std::move(list[i]);
+            }
+            list.resize(kept);
         }
         order_.Sync();
     }

@@ -79,8 +79,9 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::FILE* file = nullptr;
-    bool fileOpened = false;  // we created or truncated request.downloadPath
-    size_t fileBytes = 0;     // written to the file so far
+    bool fileOpened = false;     // we created or truncated request.downloadPath
+    size_t fileBytes = 0;        // written to the file so far
+    std::uint64_t received = 0;  // body bytes of the current answer
     bool tooLarge = false;
     bool wentHttps = false;   // the request started on https or has reached it
     bool downgraded = false;  // a redirect after https led to plain http
@@ -110,6 +111,7 @@ struct HttpClient::Transfer {
         if (line.starts_with("HTTP/")) {
             // A new answer (after a redirect or a 100 Continue): keep only the last one's.
             t->response.headers.clear();
+            t->received = 0;
             t->statusLine = std::string(line);
         } else if (size_t colon = line.find(':'); colon != line.npos && colon > 0) {
             t->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
@@ -136,9 +138,11 @@ struct HttpClient::Transfer {
         if (t->file) {
             size_t written = std::fwrite(data, 1, n, t->file);
             t->fileBytes += written;
+            t->received += written;
             return written;
         }
         t->response.body.append(data, n);
+        t->received += n;
         return n;
     }
 
@@ -346,6 +350,23 @@ bool HttpClient::Cancel(RequestId id) {
     if (t.fileOpened) std::remove(t.request.downloadPath.c_str());
     transfers_.erase(it);
     return true;
+}
+
+float HttpClient::Progress::Fraction() const {
+    if (total <= 0) return 0.0f;
+    return std::min(1.0f, static_cast<float>(static_cast<double>(received) / static_cast<double>(total)));
+}
+
+std::optional<HttpClient::Progress> HttpClient::GetProgress(RequestId id) const {
+    auto it = transfers_.find(id);
+    if (it == transfers_.end() || !it->second->easy) return std::nullopt;
+    const Transfer& t = *it->second;
+    Progress p;
+    p.received = t.received;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+        p.total = static_cast<std::int64_t>(length);
+    return p;
 }
 
 void HttpClient::Poll() {

@@ -15,12 +15,15 @@
 //    stallSeconds), besides its own overall time-out when it sets one.
 // Cancel drops a request: its callback is never called and a partial download file
 // is removed. Destroying the client cancels everything still running.
+// GetProgress tells how much of a running request's reply has come (for progress bars),
+// as of the last Poll.
 //
 // Main thread only; callbacks may Send and Cancel.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,12 @@ public:
     };
     using Callback = std::function<void(const HttpResponse&)>;
     using RequestId = std::uint64_t;
+    struct Progress {
+        std::uint64_t received = 0;  // reply body bytes so far (of the last answer, after redirects)
+        std::int64_t total = -1;     // the announced length; -1 while unknown
+        // received / total from 0 to 1; 0 while the total is unknown.
+        float Fraction() const;
+    };
 
     HttpClient();
     explicit HttpClient(const Options& options);
@@ -56,6 +65,8 @@ public:
     bool Cancel(RequestId id);
     void Poll();
     size_t PendingCount() const { return transfers_.size(); }
+    // Nothing for a request that has finished, was cancelled or is unknown.
+    std::optional<Progress> GetProgress(RequestId id) const;
 
 private:
     struct Transfer;

@@ -9,6 +9,7 @@ namespace engine::online {
 namespace Providers {
 inline constexpr const char* kFacebook = "facebook";
 inline constexpr const char* kGoogle = "google";
+inline constexpr const char* kApple = "apple.com";
 }  // namespace Providers
 
 struct Credential {
@@ -18,6 +19,10 @@ struct Credential {
     // The provider's profile, taken by a user made from this credential.
     std::string displayName;
     std::string photoUrl;
+    // What an OAuth-style provider (Apple) adds: the raw nonce its token was issued for and
+    // its authorisation code. The embedded Auth checks the token alone.
+    std::string rawNonce;
+    std::string accessToken;
 
     bool IsSet() const { return !provider.empty() && !identity.empty(); }
 };

@@ -49,16 +49,27 @@ LocalAccountStore::LocalAccountStore(sqlite3* db) {
     remembered_ = make(
         "SELECT provider, identity, display_name, photo_url FROM provider_accounts "
         "WHERE provider = ?1 AND remembered = 1");
+    listFriends_ = make(
+        "SELECT f.friend FROM provider_friends AS f JOIN provider_accounts AS a "
+        "ON a.provider = f.provider AND a.identity = f.friend "
+        "WHERE f.provider = ?1 AND f.identity = ?2 ORDER BY a.seq LIMIT ?3");
+    addFriend_ = make(
+        "INSERT OR IGNORE INTO provider_friends (provider, identity, friend) VALUES (?1, ?2, ?3), (?1, ?3, "
+        "?2)");
+    removeFriend_ = make(
+        "DELETE FROM provider_friends WHERE provider = ?1 AND "
+        "((identity = ?2 AND friend = ?3) OR (identity = ?3 AND friend = ?2))");
     begin_ = make("BEGIN IMMEDIATE");
     commit_ = make("COMMIT");
     rollback_ = make("ROLLBACK");
     ready_ = true;
-    for (auto* s : {userOfIdentity_.get(), loadUser_.get(),         userProviders_.get(), createUser_.get(),
-                    updateProfile_.get(),  addIdentity_.get(),      holds_.get(),         saveSession_.get(),
-                    deleteSession_.get(),  loadSession_.get(),      listProvider_.get(),  findProvider_.get(),
-                    createProvider_.get(), setProviderToken_.get(), providerToken_.get(), forget_.get(),
-                    remember_.get(),       remembered_.get(),       begin_.get(),         commit_.get(),
-                    rollback_.get()})
+    for (auto* s :
+         {userOfIdentity_.get(), loadUser_.get(),         userProviders_.get(), createUser_.get(),
+          updateProfile_.get(),  addIdentity_.get(),      holds_.get(),         saveSession_.get(),
+          deleteSession_.get(),  loadSession_.get(),      listProvider_.get(),  findProvider_.get(),
+          createProvider_.get(), setProviderToken_.get(), providerToken_.get(), forget_.get(),
+          remember_.get(),       remembered_.get(),       begin_.get(),         commit_.get(),
+          rollback_.get(),       listFriends_.get(),      addFriend_.get(),     removeFriend_.get()})
         ready_ = ready_ && s->Prepared();
 }
 
@@ -185,6 +196,23 @@ std::optional<ProviderAccount> LocalAccountStore::Remembered(const std::string& 
     auto& s = remembered_->Start().Bind(1, provider);
     if (!s.Step()) return std::nullopt;
     return ProviderRow(s);
+}
+
+std::vector<std::string> LocalAccountStore::ProviderFriends(const std::string& provider,
+                                                            const std::string& identity, int limit,
+                                                            bool& failed) {
+    std::vector<std::string> out;
+    auto& s = listFriends_->Start().Bind(1, provider).Bind(2, identity).Bind(3, int64_t(limit));
+    while (s.Step()) out.push_back(s.Text(0));
+    failed = s.Failed();
+    return out;
+}
+
+bool LocalAccountStore::SetProviderFriend(const std::string& provider, const std::string& identity,
+                                          const std::string& friendIdentity, bool friends) {
+    if (identity == friendIdentity) return false;
+    auto& s = friends ? addFriend_->Start() : removeFriend_->Start();
+    return s.Bind(1, provider).Bind(2, identity).Bind(3, friendIdentity).Run();
 }
 
 bool LocalAccountStore::Begin() { return begin_->Start().Run(); }

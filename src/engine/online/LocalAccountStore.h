@@ -5,6 +5,7 @@
 //   sessions           the default app's signed-in user and token, kept across runs
 //   provider_accounts  the local sign-in providers' own accounts, with the token each
 //                      last issued (checked when a credential is used)
+//   provider_friends   who is friends with whom among a provider's accounts (both ways)
 // Sessions of the other apps live in memory only. Tokens never leave this class but to the
 // caller that asked for one. Worker thread only (LocalCloudFile).
 #include <map>
@@ -60,6 +61,12 @@ public:
     // The account a provider remembers as signed in (silent sign-in), or none.
     bool Remember(const std::string& provider, const std::string& identity);
     std::optional<ProviderAccount> Remembered(const std::string& provider);
+    // The account's friends at the provider, in the order the accounts were made, at most `limit`.
+    std::vector<std::string> ProviderFriends(const std::string& provider, const std::string& identity,
+                                             int limit, bool& failed);
+    // Makes the two accounts friends (both ways), or no longer friends.
+    bool SetProviderFriend(const std::string& provider, const std::string& identity,
+                           const std::string& friendIdentity, bool friends);
 
     bool Begin();
     bool End(bool ok);
@@ -70,7 +77,7 @@ private:
     std::unique_ptr<SqlStatement> userOfIdentity_, loadUser_, userProviders_, createUser_, updateProfile_,
         addIdentity_, holds_, saveSession_, deleteSession_, loadSession_, listProvider_, findProvider_,
         createProvider_, setProviderToken_, providerToken_, forget_, remember_, remembered_, begin_, commit_,
-        rollback_;
+        rollback_, listFriends_, addFriend_, removeFriend_;
 };
 
 }  // namespace engine::online

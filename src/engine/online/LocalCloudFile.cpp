@@ -54,6 +54,12 @@ CREATE TABLE IF NOT EXISTS provider_accounts (
   seq INTEGER NOT NULL,
   PRIMARY KEY (provider, identity)
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS provider_friends (
+  provider TEXT NOT NULL,
+  identity TEXT NOT NULL,
+  friend TEXT NOT NULL,
+  PRIMARY KEY (provider, identity, friend)
+) WITHOUT ROWID;
 )sql";
 
 bool IsCorrupt(int rc) {

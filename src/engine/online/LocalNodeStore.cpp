@@ -206,6 +206,17 @@ bool LocalNodeStore::Transaction(bool ok) {
 
 bool LocalNodeStore::Write(const std::vector<std::string>& keys, const Json& tree) {
     if (!begin_->Start().Run()) return false;
+    return Transaction(Replace(keys, tree));
+}
+
+bool LocalNodeStore::WriteAll(const std::vector<std::pair<std::vector<std::string>, Json>>& writes) {
+    if (!begin_->Start().Run()) return false;
+    bool ok = true;
+    for (size_t i = 0; ok && i < writes.size(); i++) ok = Replace(writes[i].first, writes[i].second);
+    return Transaction(ok);
+}
+
+bool LocalNodeStore::Replace(const std::vector<std::string>& keys, const Json& tree) {
     const std::string path = DatabasePath::Join(keys);
     bool ok = DeleteAt(path);
     if (tree.is_null()) {
@@ -218,7 +229,7 @@ bool LocalNodeStore::Write(const std::vector<std::string>& keys, const Json& tre
             if (!ok || any) break;
             ok = deleteOne_->Start().Bind(1, parent).Run();
         }
-        return Transaction(ok);
+        return ok;
     }
     // Ancestors become objects (a value in the way is replaced), then the value goes in.
     for (size_t n = 1; ok && n < keys.size(); n++) {
@@ -228,7 +239,7 @@ bool LocalNodeStore::Write(const std::vector<std::string>& keys, const Json& tre
         ok = s.Run();
     }
     if (ok) ok = Insert(keys, tree);
-    return Transaction(ok);
+    return ok;
 }
 
 }  // namespace engine::online

@@ -35,6 +35,8 @@ public:
                      std::vector<std::pair<std::string, Json>>& out);
     // Replaces the value at the path; null deletes it and the parents it leaves empty.
     bool Write(const std::vector<std::string>& keys, const Json& tree);
+    // Several such writes in one transaction, all or none: an import of many records.
+    bool WriteAll(const std::vector<std::pair<std::vector<std::string>, Json>>& writes);
 
     struct QueryCost {
         int fullScanSteps = 0;
@@ -45,6 +47,8 @@ public:
 private:
     bool Insert(const std::vector<std::string>& keys, const Json& tree);
     bool DeleteAt(const std::string& path);
+    // Write's work, inside a transaction the caller holds.
+    bool Replace(const std::vector<std::string>& keys, const Json& tree);
     bool Transaction(bool ok);
 
     bool ready_ = false;

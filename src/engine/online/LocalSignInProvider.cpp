@@ -1,5 +1,7 @@
 #include "engine/online/LocalSignInProvider.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -13,9 +15,12 @@ namespace {
 
 constexpr const char* kUnavailable = "The sign-in provider is not available";
 
+using FriendMarks = std::vector<std::pair<std::string, bool>>;
+
 // On the worker: the account's new token proves the sign-in; the provider remembers the
-// account for silent sign-ins.
-void Finish(LocalCloudFile& f, ProviderAccount account, bool create, TaskSource<ProviderSignIn> done) {
+// account for silent sign-ins. Friend marks from the dialog become the account's friends.
+void Finish(LocalCloudFile& f, ProviderAccount account, bool create, TaskSource<ProviderSignIn> done,
+            const FriendMarks& friends = {}) {
     if (!f.IsUsable()) return void(done.SetError(kUnavailable));
     LocalAccountStore& accounts = f.accounts();
     auto known = accounts.FindProviderAccount(account.provider, account.identity);
@@ -24,11 +29,15 @@ void Finish(LocalCloudFile& f, ProviderAccount account, bool create, TaskSource<
     } else if (!create || !accounts.CreateProviderAccount(account)) {
         return void(done.SetError(create ? "The account could not be made" : "The account is not known"));
     }
+    for (auto& [identity, marked] : friends)
+        if (identity != account.identity &&
+            !accounts.SetProviderFriend(account.provider, account.identity, identity, marked))
+            return void(done.SetError("The friend list could not be saved"));
     std::string token = accounts.IssueProviderToken(account.provider, account.identity);
     if (token.empty() || !accounts.Remember(account.provider, account.identity))
         return void(done.SetError("The sign-in could not be saved"));
-    Credential credential{account.provider, account.identity, std::move(token), account.displayName,
-                          account.photoUrl};
+    Credential credential{
+        account.provider, account.identity, std::move(token), account.displayName, account.photoUrl, {}, {}};
     done.SetResult(ProviderSignIn{std::move(account), std::move(credential)});
 }
 
@@ -68,8 +77,9 @@ void LocalSignInProvider::ScriptFriends(std::vector<std::string> identities) {
     scriptedFriends_ = std::move(identities);
 }
 
-Task<ProviderSignIn> LocalSignInProvider::SignIn(bool silent) {
+Task<ProviderSignIn> LocalSignInProvider::SignIn(bool silent, std::vector<std::string> permissions) {
     TaskSource<ProviderSignIn> done;
+    asked_ = std::move(permissions);
     if (scripted_)
         Scripted(done);
     else if (silent)
@@ -137,13 +147,17 @@ void LocalSignInProvider::ShowDialog(const std::vector<ProviderAccount>& account
     Ref<SignInDialog> self = dialog_;
     auto file = file_;
     const std::string provider = provider_, identity = NewIdentity();
-    d->onChoose = [file, self, done](const ProviderAccount& a) {
-        file->Post([a, done](LocalCloudFile& f) { Finish(f, a, false, done); });
+    auto marks = [self] {
+        const FriendMarks* edited = self ? self->EditedFriends() : nullptr;
+        return edited ? *edited : FriendMarks{};
+    };
+    d->onChoose = [file, self, done, marks](const ProviderAccount& a) {
+        file->Post([a, done, friends = marks()](LocalCloudFile& f) { Finish(f, a, false, done, friends); });
         Close(self);
     };
-    d->onCreate = [file, self, done, provider, identity](const std::string& name) {
+    d->onCreate = [file, self, done, provider, identity, marks](const std::string& name) {
         ProviderAccount a{provider, identity, name, {}};
-        file->Post([a, done](LocalCloudFile& f) { Finish(f, a, true, done); });
+        file->Post([a, done, friends = marks()](LocalCloudFile& f) { Finish(f, a, true, done, friends); });
         Close(self);
     };
     d->onCancel = [self, done]() mutable {
@@ -160,19 +174,29 @@ void LocalSignInProvider::SignOut() {
     });
 }
 
-Task<std::vector<std::string>> LocalSignInProvider::FriendIdentities() {
+Task<std::vector<std::string>> LocalSignInProvider::FriendIdentities(int limit) {
     TaskSource<std::vector<std::string>> done;
-    if (scripted_) {
-        done.SetResult(scriptedFriends_);
+    if (!asked_.empty() && std::find(asked_.begin(), asked_.end(), "user_friends") == asked_.end()) {
+        done.SetError("The user_friends permission was not granted");
         return done.GetTask();
     }
-    file_->Post([provider = provider_, done](LocalCloudFile& f) {
+    if (limit < 1) {
+        done.SetResult({});
+        return done.GetTask();
+    }
+    if (scripted_) {
+        std::vector<std::string> friends = scriptedFriends_;
+        if (friends.size() > size_t(limit)) friends.resize(size_t(limit));
+        done.SetResult(std::move(friends));
+        return done.GetTask();
+    }
+    file_->Post([provider = provider_, limit, done](LocalCloudFile& f) {
         if (!f.IsUsable()) return void(done.SetError(kUnavailable));
         auto me = f.accounts().Remembered(provider);
         if (!me) return void(done.SetError("No account is signed in with this provider"));
-        std::vector<std::string> friends;
-        for (auto& a : f.accounts().ProviderAccounts(provider))
-            if (a.identity != me->identity) friends.push_back(a.identity);
+        bool failed = false;
+        auto friends = f.accounts().ProviderFriends(provider, me->identity, limit, failed);
+        if (failed) return void(done.SetError("The friend list could not be read"));
         done.SetResult(std::move(friends));
     });
     return done.GetTask();

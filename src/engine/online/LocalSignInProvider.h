@@ -5,7 +5,9 @@
 //
 // Interactive sign-in shows the SignInDialog in the running world (the provider's accounts,
 // a "new account" field, cancel); silent sign-in takes the account the provider remembers
-// from its last sign-in, until SignOut. Friends are the provider's other accounts here.
+// from its last sign-in, until SignOut. Each account has a friend list among the provider's
+// other accounts (kept both ways), edited in the dialog: an account row's friend toggle
+// marks that account as a friend of the one signed in with.
 //
 // Scripted mode, for tests: each SignIn call (silent or not) takes the next queued outcome —
 // success with an identity (made when the provider does not know it), cancel or failure —
@@ -30,9 +32,11 @@ public:
     ~LocalSignInProvider() override;
 
     const std::string& provider() const override { return provider_; }
-    Task<ProviderSignIn> SignIn(bool silent) override;
+    Task<ProviderSignIn> SignIn(bool silent, std::vector<std::string> permissions = {}) override;
     void SignOut() override;
-    Task<std::vector<std::string>> FriendIdentities() override;
+    Task<std::vector<std::string>> FriendIdentities(int limit) override;
+    // The permissions the last sign-in asked for (tests).
+    const std::vector<std::string>& askedPermissions() const { return asked_; }
 
     // Scripted mode: the next calls take these outcomes, in order.
     void ScriptSuccess(std::string identity, std::string displayName = {}, std::string photoUrl = {});
@@ -62,6 +66,7 @@ private:
     bool scripted_ = false;
     std::deque<Outcome> script_;
     std::vector<std::string> scriptedFriends_;
+    std::vector<std::string> asked_;
     Ref<SignInDialog> dialog_;
     std::shared_ptr<bool> alive_;
 };

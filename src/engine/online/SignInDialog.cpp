@@ -37,9 +37,20 @@ bool SignInDialog::Answer() {
     return true;
 }
 
+void SignInDialog::ToggleFriend(size_t i, Object* toggle) {
+    if (answered_ || i >= friendMarks_.size()) return;
+    friendsEdited_ = true;
+    friendMarks_[i].second = !friendMarks_[i].second;
+    if (auto* label = toggle->GetComponentInChildren<Text>(true))
+        label->SetText(friendMarks_[i].second ? "Friend: yes" : "Friend: no");
+}
+
 void SignInDialog::Show(const std::string& heading, const std::vector<ProviderAccount>& accounts) {
     if (title) title->SetText(heading);
     accounts_ = accounts;
+    friendMarks_.clear();
+    for (size_t i = 0; i < std::min(accounts_.size(), size_t(kMaxListed)); i++)
+        friendMarks_.emplace_back(accounts_[i].identity, false);
     if (!accountList || !accountTemplate || !World::Get()) return;
     accountTemplate->SetActive(false);
     const size_t listed = std::min(accounts_.size(), size_t(kMaxListed));
@@ -49,8 +60,13 @@ void SignInDialog::Show(const std::string& heading, const std::vector<ProviderAc
         if (!row) continue;
         row->SetName("Account" + std::to_string(i));
         if (auto* rt = row->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, -float(i) * kRowStep});
-        if (auto* label = row->GetComponentInChildren<Text>(true)) label->SetText(accounts_[i].displayName);
+        if (Transform* label = row->transform().Find("Label"))
+            if (auto* text = label->gameObject()->GetComponent<Text>())
+                text->SetText(accounts_[i].displayName);
         row->SetActive(true);
+        if (Transform* t = row->transform().Find("Friend"))
+            if (Object* friendToggle = t->gameObject(); auto* toggle = friendToggle->GetComponent<Button>())
+                toggle->onClick.Add([this, i, friendToggle] { ToggleFriend(i, friendToggle); });
         if (auto* button = row->GetComponent<Button>())
             button->onClick.Add([this, i] {
                 if (Answer() && onChoose) onChoose(accounts_[i]);

@@ -4,9 +4,13 @@
 // button for a new account, and a cancel button. It only reports what the player chose;
 // LocalSignInProvider does the rest.
 //
+// Each account row has a friend toggle ("Friend: no" / "Friend: yes"): the marked accounts
+// become the friends of the account then chosen or made, the unmarked listed ones stop being
+// its friends; a dialog whose toggles were never touched leaves friend lists as they are.
+//
 // Game scripts reach it as "SignInDialog/Panel/...": the accounts as Accounts/Account0,
-// Account1, ... (labelled with their names), NewAccount/Name (the field), NewAccount/Create
-// and Cancel.
+// Account1, ... (labelled with their names; the toggle is AccountN/Friend), NewAccount/Name
+// (the field), NewAccount/Create and Cancel.
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,11 +64,18 @@ public:
     void OnDestroy() override;
     void Show(const std::string& heading, const std::vector<ProviderAccount>& accounts);
     bool answered() const { return answered_; }
+    // The friend marks of the listed accounts, once a toggle was touched: (identity, marked).
+    const std::vector<std::pair<std::string, bool>>* EditedFriends() const {
+        return friendsEdited_ ? &friendMarks_ : nullptr;
+    }
 
 private:
     bool Answer();
+    void ToggleFriend(size_t i, Object* row);
     bool answered_ = false;
+    bool friendsEdited_ = false;
     std::vector<ProviderAccount> accounts_;
+    std::vector<std::pair<std::string, bool>> friendMarks_;
 };
 
 }  // namespace engine::online

@@ -5,10 +5,14 @@
 //  - SignIn(silent = true): the account the provider remembers as signed in, without showing
 //    anything; faulted when there is none.
 //  - SignIn(silent = false): asks the player (the provider's own screen).
+//  `permissions` are the read permissions asked for (a social provider's "public_profile",
+//  "email", "user_friends"); none asked means the provider's defaults.
 //  Either ends completed with the account and its credential, cancelled when the player backs
 //  out, or faulted with what failed.
 //  - SignOut: the provider forgets its signed-in account.
-//  - FriendIdentities: the identities, at the provider, of the player's friends.
+//  - FriendIdentities(limit): the identities, at the provider, of the signed-in player's
+//    friends, the first `limit`; faulted when the sign-in asked for permissions without
+//    "user_friends".
 // Main thread only; answers arrive there (Task).
 #include <string>
 #include <vector>
@@ -29,9 +33,9 @@ public:
     virtual ~SignInProvider() = default;
     // Providers::kFacebook, ...
     virtual const std::string& provider() const = 0;
-    virtual Task<ProviderSignIn> SignIn(bool silent) = 0;
+    virtual Task<ProviderSignIn> SignIn(bool silent, std::vector<std::string> permissions = {}) = 0;
     virtual void SignOut() = 0;
-    virtual Task<std::vector<std::string>> FriendIdentities() = 0;
+    virtual Task<std::vector<std::string>> FriendIdentities(int limit) = 0;
 };
 
 }  // namespace engine::online

@@ -8,6 +8,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -185,6 +186,23 @@ void DeviceFacts::SetReachabilityCacheSeconds(double seconds) {
     std::lock_guard<std::mutex> lock(r.mu);
     r.cacheSeconds = seconds;
     r.known = false;
+}
+
+namespace {
+std::mutex installedMutex;
+std::vector<std::string> installedPackages;
+}  // namespace
+
+bool DeviceFacts::IsPackageInstalled(const std::string& packageId) {
+    if (packageId == kPackageId) return true;
+    std::lock_guard<std::mutex> lock(installedMutex);
+    return std::find(installedPackages.begin(), installedPackages.end(), packageId) !=
+           installedPackages.end();
+}
+
+void DeviceFacts::SetInstalledPackages(std::vector<std::string> packageIds) {
+    std::lock_guard<std::mutex> lock(installedMutex);
+    installedPackages = std::move(packageIds);
 }
 
 std::string DeviceFacts::NewUuid() {

@@ -10,6 +10,8 @@
 //                        gives "US"); nothing when the locale names no region
 //   RequestAdvertisingId a stored random id standing in for the phone's advertising id;
 //                        tracking is limited when the preference "limit_ad_tracking" is 1
+//   IsPackageInstalled   whether an app of that package id is on the device: on the desktop
+//                        only the game itself is, besides what a test declares installed
 //   IsInternetReachable  a non-blocking connect to a probe address, bounded by a short
 //                        time-out and remembered for a few seconds, so that asking often
 //                        costs nothing
@@ -18,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -42,6 +45,10 @@ public:
     };
     // The desktop answers at once; the callback runs before this returns.
     static void RequestAdvertisingId(const std::function<void(const AdvertisingId&)>& done);
+
+    static bool IsPackageInstalled(const std::string& packageId);
+    // Packages to count as installed besides the game (tests); empty to forget them.
+    static void SetInstalledPackages(std::vector<std::string> packageIds);
 
     // Whether a TCP connection to the probe address opens within the time-out.
     static bool IsInternetReachable();

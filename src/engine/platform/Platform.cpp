@@ -56,7 +56,10 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     input_ = std::make_unique<InputSystem>();
     if (window_) {
         input_->SetScreenSize(window_->Width(), window_->Height(), config.width, config.height);
-        window_->SetRawEventHandler([this](const SDL_Event& e) { input_->ProcessEvent(e); });
+        window_->AddRawEventHandler([this](const SDL_Event& e) {
+            input_->ProcessEvent(e);
+            return false;
+        });
     } else {
         input_->SetScreenSize(config.width, config.height);
     }

@@ -68,7 +68,11 @@ std::vector<WindowEvent> Window::PollEvents() {
     std::vector<WindowEvent> out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (raw_) raw_(e);
+        // A handler may add or remove handlers: walk a copy.
+        const std::vector<RawEntry> chain = raw_;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (it->handler(e)) break;
+        }
         auto we = Translate(e, id_);
         if (!we) continue;
         // Closing the last window also posts a quit event: report the close once.
@@ -82,6 +86,16 @@ std::vector<WindowEvent> Window::PollEvents() {
         out.push_back(*we);
     }
     return out;
+}
+
+int Window::AddRawEventHandler(RawEventHandler h) {
+    const int token = nextRawToken_++;
+    raw_.push_back({token, std::move(h)});
+    return token;
+}
+
+void Window::RemoveRawEventHandler(int token) {
+    std::erase_if(raw_, [token](const RawEntry& r) { return r.token == token; });
 }
 
 int Window::Width() const {

@@ -4,7 +4,11 @@
 //
 // PollEvents is the program's one SDL event pump: window events come back as a list
 // (the frame loop turns them into pause, resume and quit), and every SDL event,
-// window events included, is also handed to the raw handler (the input system).
+// window events included, is also handed to the chain of raw handlers: the input
+// system, and above it whatever interface a program lays over the game (the level
+// editor's). The handler added last sees an event first; one that answers true has
+// taken it, and the handlers added before it do not see it. Window events still come
+// back from PollEvents whatever the handlers answer.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,8 +46,11 @@ public:
     Window& operator=(const Window&) = delete;
 
     std::vector<WindowEvent> PollEvents();
-    using RawEventHandler = std::function<void(const SDL_Event&)>;
-    void SetRawEventHandler(RawEventHandler h) { raw_ = std::move(h); }
+    // True when the handler has taken the event.
+    using RawEventHandler = std::function<bool(const SDL_Event&)>;
+    // A token for RemoveRawEventHandler.
+    int AddRawEventHandler(RawEventHandler h);
+    void RemoveRawEventHandler(int token);
 
     // The window event an SDL event stands for, if any; events of other windows are ignored.
     static std::optional<WindowEvent> Translate(const SDL_Event& e, uint32_t windowId);
@@ -61,7 +68,12 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     uint32_t id_ = 0;
-    RawEventHandler raw_;
+    struct RawEntry {
+        int token;
+        RawEventHandler handler;
+    };
+    std::vector<RawEntry> raw_;  // in the order added
+    int nextRawToken_ = 1;
 };
 
 }  // namespace engine

@@ -240,6 +240,28 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
     return true;
 }
 
+bool AtomicFile::ReplaceWith(const std::string& from, const std::string& path, std::string* error) {
+    int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot open", from, errno));
+        return false;
+    }
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EINVAL);
+    if (!err && ::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    if (err) {
+        SetError(error, ErrnoText("cannot flush", from, err));
+        return false;
+    }
+    if (::rename(from.c_str(), path.c_str()) != 0) {
+        SetError(error, ErrnoText("cannot rename " + from + " over", path, errno));
+        return false;
+    }
+    FlushFolder(FolderOf(path));
+    return true;
+}
+
 bool AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
     return Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }

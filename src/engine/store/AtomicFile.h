@@ -41,6 +41,11 @@ public:
                                                               size_t maxBytes = kDefaultMaxBytes,
                                                               std::string* error = nullptr);
 
+    // Puts a finished file (written in full beside `path`, a download) in place of `path`:
+    // its bytes flushed to the disk, then renamed over `path`, then the folder flushed.
+    // On failure `path` is as it was and `from` is left where it is, for the caller to remove.
+    static bool ReplaceWith(const std::string& from, const std::string& path, std::string* error = nullptr);
+
     // An empty file beside `path` under a temporary name of this process, created anew
     // (never an existing file); the caller renames it into place or removes it.
     static bool CreateTemporary(const std::string& path, std::string* tmpPath, std::string* error = nullptr);

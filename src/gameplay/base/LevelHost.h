@@ -2,6 +2,7 @@
 // What a level asks of the game around it. The flow controller implements it and hands
 // itself to the level in Init; a level scene run on its own gets the standalone host the
 // flow registers (the application's data, no flow). The level never names the flow.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,14 @@ public:
     virtual void SetWin(bool showInterstitial) = 0;
     virtual void SetLose() = 0;
     virtual void BackToPlaylist() = 0;
+    // An interstitial ad, then the same level again (only while it runs).
+    virtual void RetryLevel() = 0;
+    // Wins the level outright where the player may skip it (a completed level, a watched
+    // reward video, the debug mode); nothing otherwise.
+    virtual void SkipLevel() = 0;
+    // The song position at which the level stopped its music at the win, so that the menu
+    // music goes on from there.
+    virtual void SetMusicStopTime(double seconds) = 0;
     virtual void PlayBackgroundMusicClip(float time) = 0;
     virtual void StopBackgroundMusicClip() = 0;
     // After a crash: whether the player may be offered to drive on (a rewarded video is

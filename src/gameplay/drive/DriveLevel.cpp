@@ -16,6 +16,7 @@
 #include "gameplay/drive/lines/Line.h"
 #include "gameplay/drive/targets/Target.h"
 #include "gameplay/track/RaceTrack.h"
+#include "services/ads/MopubMediation.h"
 #include "services/analytics/TrackingManager.h"
 #include "shell/components/HapticFeedback.h"
 
@@ -61,6 +62,8 @@ void DriveLevel::BeginLevel(bool isRefresh) {
     Level::BeginLevel(isRefresh);
     if (!hasStarted) return;  // the beatmap could not be read; the music level goes back
     if (Base::LevelHost* h = GetHost()) h->StopBackgroundMusicClip();
+    // A banner that changes under the player's thumb mid-song draws a stray tap.
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetBannerAutorefresh(false);
     if (screenWidth <= 0) screenWidth = static_cast<float>(engine::Input::screenWidth());
 
     if (!ValidateLevel()) return;
@@ -94,6 +97,7 @@ void DriveLevel::BeginLevel(bool isRefresh) {
 void DriveLevel::EndLevel(bool isRefresh) {
     Level::EndLevel(isRefresh);
     if (Base::LevelHost* h = GetHost()) h->PlayBackgroundMusicClip(static_cast<float>(GetMusicStopTime()));
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->SetBannerAutorefresh(true);
 }
 
 void DriveLevel::FailBegin(const std::string& why) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -17,32 +19,20 @@ namespace {
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr size_t MAX_QUOTED = 60;
 
-// Up to MAX_FIELDS fields of a record; count says how many the line had (capped), since the
-// readers only look at the first few and drop the rest. The slots are left unset (only the first
-// `count` are ever read): clearing them cost more than the split itself.
-struct Fields {
-    static constexpr size_t MAX_FIELDS = 6;
-    struct Slot {
-        const char* data;
-        size_t size;
-    };
-    Slot slot[MAX_FIELDS];
-    size_t count = 0;
-    std::string_view Get(size_t i) const { return std::string_view(slot[i].data, slot[i].size); }
-};
+// A byte mask of x: the high bit of every byte that is zero, exactly (no carry crosses bytes).
+inline uint64_t ZeroBytes(uint64_t x) {
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((x & LOW7) + LOW7) | x | LOW7);
+}
 
-// One pass over the line: records are short, so a search call per field costs more than it finds.
-void Split(std::string_view line, Fields& f) {
-    const char* const data = line.data();
-    size_t start = 0;
-    f.count = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (data[i] != ',') continue;
-        f.slot[f.count++] = {data + start, i - start};
-        start = i + 1;
-        if (f.count == Fields::MAX_FIELDS) return;
-    }
-    f.slot[f.count++] = {data + start, line.size() - start};
+constexpr uint64_t EveryByte(char c) { return 0x0101010101010101ull * static_cast<unsigned char>(c); }
+
+// Eight bytes of text, the first in the lowest byte.
+inline uint64_t LoadWord(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
 }
 
 // A field as it goes into a log line: quoted, cut short, control characters shown as "?".
@@ -117,6 +107,53 @@ bool LeavesTemplateFolder(std::string_view name) {
 
 }  // namespace
 
+// Up to MAX_FIELDS fields of a record, found while its line was scanned; count says how many the
+// line had (capped), since the readers only look at the first few and drop the rest.
+struct BeatmapReader::LineFields {
+    static constexpr size_t MAX_FIELDS = 6;
+    const char* text = nullptr;
+    size_t start = 0, end = 0;  // the line, trailing blanks dropped (commas are not blanks)
+    size_t comma[MAX_FIELDS];
+    size_t commas = 0;
+    size_t count = 0;
+
+    void Comma(size_t at) {
+        if (commas < MAX_FIELDS) comma[commas++] = at;
+    }
+    std::string_view Get(size_t i) const {
+        const size_t from = i == 0 ? start : comma[i - 1] + 1;
+        const size_t to = i < commas ? comma[i] : end;
+        return std::string_view(text + from, to - from);
+    }
+};
+
+// Finds the end of the line that starts at pos (the next LF or CR, or the end of the text) and
+// notes its first commas on the way: one pass over the bytes, eight at a time, where a search
+// for the line end and then a split at the commas went over them twice, byte by byte.
+size_t BeatmapReader::ScanLine(std::string_view text, size_t pos, LineFields& f) {
+    const char* const d = text.data();
+    const size_t n = text.size();
+    f.commas = 0;
+    size_t i = pos;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t w = LoadWord(d + i);
+        uint64_t m =
+            ZeroBytes(w ^ EveryByte(',')) | ZeroBytes(w ^ EveryByte('\n')) | ZeroBytes(w ^ EveryByte('\r'));
+        for (; m != 0; m &= m - 1) {
+            const size_t at = i + static_cast<size_t>(std::countr_zero(m)) / 8;
+            if (d[at] != ',') return at;
+            f.Comma(at);
+        }
+    }
+    for (; i < n; ++i) {
+        if (d[i] == ',')
+            f.Comma(i);
+        else if (d[i] == '\n' || d[i] == '\r')
+            return i;
+    }
+    return n;
+}
+
 BeatmapReader::BeatmapReader(HitEventTest isHitEvent) : isHitEvent_(std::move(isHitEvent)) {}
 
 DataSection BeatmapReader::GetCurrentSection(std::string_view name) {
@@ -165,17 +202,22 @@ bool BeatmapReader::Read(std::string_view text, Beatmap& map) {
 bool BeatmapReader::ReadLines(std::string_view text) {
     if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     DataSection section = DataSection::None;
+    LineFields f;
+    f.text = text.data();
     size_t pos = 0;
-    size_t nextLf = std::min(text.find('\n'), text.size());
-    size_t nextCr = std::min(text.find('\r'), text.size());
     while (pos < text.size()) {
-        // The next LF and the next CR are each looked for only once the line start has passed
-        // them: a text without CRs is searched for one a single time. (find_first_of costs a call
-        // per byte.)
-        if (nextLf < pos) nextLf = std::min(text.find('\n', pos), text.size());
-        if (nextCr < pos) nextCr = std::min(text.find('\r', pos), text.size());
-        const size_t end = std::min(nextLf, nextCr);
-        std::string_view line = text.substr(pos, end - pos);
+        const size_t start = pos;
+        if (section == DataSection::Notes) {
+            bool ok = true;
+            if (const size_t end = ReadPlainNote(text, pos, ok); end != std::string_view::npos) {
+                if (!ok) return false;
+                pos = end + 1;
+                if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+                continue;
+            }
+        }
+        const size_t end = ScanLine(text, pos, f);
+        std::string_view line = text.substr(start, end - start);
         pos = end + 1;
         if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
         ++lineNumber_;
@@ -188,23 +230,26 @@ bool BeatmapReader::ReadLines(std::string_view text) {
             if (named == DataSection::Tracks && tracksHeaderLine_ == 0) tracksHeaderLine_ = lineNumber_;
             continue;
         }
-        if (!ParseLine(line, section)) return false;
+        f.start = start;
+        f.end = start + line.size();
+        f.count = f.commas < LineFields::MAX_FIELDS ? f.commas + 1 : LineFields::MAX_FIELDS;
+        if (!ParseLine(line, f, section)) return false;
     }
     return true;
 }
 
-bool BeatmapReader::ParseLine(std::string_view line, DataSection section) {
+bool BeatmapReader::ParseLine(std::string_view line, const LineFields& f, DataSection section) {
     switch (section) {
         case DataSection::General:
             return ParseGeneral(line);
         case DataSection::Beats:
-            return ParseBeats(line);
+            return ParseBeats(line, f);
         case DataSection::Notes:
-            return ParseNotes(line);
+            return ParseNotes(line, f);
         case DataSection::Events:
-            return ParseEvents(line);
+            return ParseEvents(line, f);
         case DataSection::Tracks:
-            return ParseTracks(line);
+            return ParseTracks(line, f);
         case DataSection::None:
             break;
     }
@@ -234,9 +279,7 @@ bool BeatmapReader::ParseGeneral(std::string_view line) {
     return true;
 }
 
-bool BeatmapReader::ParseBeats(std::string_view line) {
-    Fields f;
-    Split(line, f);
+bool BeatmapReader::ParseBeats(std::string_view line, const LineFields& f) {
     if (f.count < 2) return Fail(lineNumber_, "a tempo point needs time,bpm: " + Quote(line));
     std::optional<int32_t> time = BeatmapNumber::ParseInt(f.Get(0));
     if (!time) return Fail(lineNumber_, "time " + Quote(f.Get(0)) + " is not a whole number of ms");
@@ -250,9 +293,7 @@ bool BeatmapReader::ParseBeats(std::string_view line) {
     return true;
 }
 
-bool BeatmapReader::ParseNotes(std::string_view line) {
-    Fields f;
-    Split(line, f);
+bool BeatmapReader::ParseNotes(std::string_view line, const LineFields& f) {
     if (f.count < 4) return Fail(lineNumber_, "a note needs time,kind,lane,index: " + Quote(line));
     std::optional<int32_t> time = ReadInt(f.Get(0));
     if (!time) return Fail(lineNumber_, "time " + Quote(f.Get(0)) + " is not a whole number of ms");
@@ -271,19 +312,102 @@ bool BeatmapReader::ParseNotes(std::string_view line) {
     if (!lane) return Fail(lineNumber_, "lane " + Quote(f.Get(2)) + " is not a finite number");
     std::optional<int32_t> index = ReadInt(f.Get(3));
     if (!index) return Fail(lineNumber_, "index " + Quote(f.Get(3)) + " is not a whole number");
+    return AddNote(*time, type, *lane, *index, f.count >= 5 ? f.Get(4) : std::string_view());
+}
+
+bool BeatmapReader::AddNote(int32_t time, HitType type, float lane, int32_t index,
+                            std::string_view parameters) {
     // Made in place: a note is not built and then moved into the list.
     HitObject& note = map_->hitObjects.emplace_back();
-    note.Time = *time;
+    note.Time = time;
     note.Type = type;
-    note.Lane = *lane;
-    note.Index = *index;
-    if (f.count >= 5) note.Parameters.assign(f.Get(4));
+    note.Lane = lane;
+    note.Index = index;
+    if (!parameters.empty()) note.Parameters.assign(parameters);
     note.isActive = true;
     if (note.Type == HitType::line && !CheckHoldLine(note)) {
         map_->hitObjects.pop_back();
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Up to 9 digits (no overflow) at i, as ReadInt reads them; false when there are none or more.
+inline bool PlainDigits(const char* d, size_t n, size_t& i, int32_t& value) {
+    const size_t from = i;
+    int32_t v = 0;
+    while (i < n && IsDigit(d[i])) {
+        if (i - from == 9) return false;
+        v = v * 10 + (d[i++] - '0');
+    }
+    value = v;
+    return i > from;
+}
+
+// "d", "dd", "d.d" or "dd.d" at i, as ReadLane reads them.
+inline bool PlainLane(const char* d, size_t n, size_t& i, float& lane) {
+    if (i >= n || !IsDigit(d[i])) return false;
+    int whole = d[i++] - '0';
+    if (i < n && IsDigit(d[i])) whole = whole * 10 + (d[i++] - '0');
+    if (i < n && d[i] == '.') {
+        if (i + 1 >= n || !IsDigit(d[i + 1])) return false;
+        lane = static_cast<float>(whole * 10 + (d[i + 1] - '0')) / 10.0f;
+        i += 2;
+        return true;
+    }
+    lane = static_cast<float>(whole);
+    return true;
+}
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+// The note line as the editor writes it ("time,kind,lane,index" and perhaps a fifth field of
+// parameters without a comma or trailing blank) read in the one pass over its bytes, with the
+// result ParseNotes gives it; npos, having read nothing, for a line of any other form.
+size_t BeatmapReader::ReadPlainNote(std::string_view text, size_t pos, bool& ok) {
+    constexpr size_t NONE = std::string_view::npos;
+    const char* const d = text.data();
+    const size_t n = text.size();
+    size_t i = pos;
+    int32_t time = 0, index = 0;
+    float lane = 0;
+    HitType type;
+    if (!PlainDigits(d, n, i, time) || i >= n || d[i] != ',') return NONE;
+    ++i;
+    if (n - i >= 6 && std::memcmp(d + i, "point,", 6) == 0) {
+        type = HitType::point;
+        i += 6;
+    } else if (n - i >= 5 && std::memcmp(d + i, "line,", 5) == 0) {
+        type = HitType::line;
+        i += 5;
+    } else if (n - i >= 9 && std::memcmp(d + i, "obstacle,", 9) == 0) {
+        type = HitType::obstacle;
+        i += 9;
+    } else {
+        return NONE;
+    }
+    if (!PlainLane(d, n, i, lane) || i >= n || d[i] != ',') return NONE;
+    ++i;
+    if (!PlainDigits(d, n, i, index)) return NONE;
+    std::string_view parameters;
+    if (i < n && d[i] == ',') {
+        const size_t from = ++i;
+        while (i < n && !IsLineEnd(d[i])) {
+            if (d[i] == ',') return NONE;
+            ++i;
+        }
+        if (i > from && BeatmapNumber::IsBlank(d[i - 1])) return NONE;
+        parameters = text.substr(from, i - from);
+    } else if (i < n && !IsLineEnd(d[i])) {
+        return NONE;
+    }
+    ++lineNumber_;
+    ok = AddNote(time, type, lane, index, parameters);
+    return i;
 }
 
 // Follows the hold lines as the driving level will form them: a line note starts a line of its
@@ -348,9 +472,7 @@ void BeatmapReader::CloseLine(OpenHoldLine& line) {
     openHoldLines_.pop_back();
 }
 
-bool BeatmapReader::ParseEvents(std::string_view line) {
-    Fields f;
-    Split(line, f);
+bool BeatmapReader::ParseEvents(std::string_view line, const LineFields& f) {
     if (f.count < 2) return Fail(lineNumber_, "an event needs time,name: " + Quote(line));
     std::optional<int32_t> time = BeatmapNumber::ParseInt(f.Get(0));
     if (!time) return Fail(lineNumber_, "time " + Quote(f.Get(0)) + " is not a whole number of ms");
@@ -367,9 +489,7 @@ bool BeatmapReader::ParseEvents(std::string_view line) {
     return true;
 }
 
-bool BeatmapReader::ParseTracks(std::string_view line) {
-    Fields f;
-    Split(line, f);
+bool BeatmapReader::ParseTracks(std::string_view line, const LineFields& f) {
     if (f.count < 2) return Fail(lineNumber_, "a track run needs name,count: " + Quote(line));
     const std::string_view name = f.Get(0);
     if (name.empty()) return Fail(lineNumber_, "a track run needs a template name: " + Quote(line));

@@ -73,13 +73,18 @@ private:
         int64_t line;
     };
 
+    struct LineFields;
+
+    static size_t ScanLine(std::string_view text, size_t pos, LineFields& f);
     bool ReadLines(std::string_view text);
-    bool ParseLine(std::string_view line, DataSection section);
+    bool ParseLine(std::string_view line, const LineFields& f, DataSection section);
     bool ParseGeneral(std::string_view line);
-    bool ParseBeats(std::string_view line);
-    bool ParseNotes(std::string_view line);
-    bool ParseEvents(std::string_view line);
-    bool ParseTracks(std::string_view line);
+    bool ParseBeats(std::string_view line, const LineFields& f);
+    bool ParseNotes(std::string_view line, const LineFields& f);
+    bool ParseEvents(std::string_view line, const LineFields& f);
+    bool ParseTracks(std::string_view line, const LineFields& f);
+    size_t ReadPlainNote(std::string_view text, size_t pos, bool& ok);
+    bool AddNote(int32_t time, HitType type, float lane, int32_t index, std::string_view parameters);
     bool CheckHoldLine(const HitObject& note);
     bool CheckComplete();
     bool Fail(int64_t line, std::string message);

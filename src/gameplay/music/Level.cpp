@@ -138,22 +138,32 @@ void Level::EndLevel(bool isRefresh) {
 void Level::OnApplicationPause(bool paused) {
     if (!hasStarted || hasEnded) return;
     if (paused) {
-        if (!isPausing && CanPlay()) {
-            Pause(false);
-            pausedByWindow = isPausing;
-        }
+        // The pause screen this opens is what takes the player back in.
+        if (!isPausing && CanPlay()) Pause(false);
         return;
     }
     songClock.RequestSnap();
-    // The pause screen, once shown, takes the player back in; without one the level goes
-    // on by itself when the window comes back.
-    if (pausedByWindow && isPausing && !pauseScreen.Get()) Unpause(true);
-    pausedByWindow = false;
 }
 
 void Level::NotifyForceWin(bool showInterstitial) {
     if (hasEnded) return;
-    // The pause screen, when it is on top, is closed by the view manager once it exists.
+    UIManager* views = UIManager::Instance();
+    if (!views) {
+        EndByForceWin(showInterstitial);
+        return;
+    }
+    // In order with the view requests still waiting, so that a pause screen pushed just
+    // before is the one found and closed.
+    engine::Ref<Level> self(this);
+    views->GetTopView(UILayer::FOREGROUND, [self, showInterstitial](UIView* top) {
+        Level* l = self.Get();
+        if (!l || l->hasEnded) return;
+        if (top && top == l->pauseScreen.Get()) top->OnClose();
+        l->EndByForceWin(showInterstitial);
+    });
+}
+
+void Level::EndByForceWin(bool showInterstitial) {
     Unpause(true);
     hasEnded = true;
     Cleanup();
@@ -185,6 +195,7 @@ void Level::UpdateLevel(float dt) {
                 musicStopTime = source->time();
                 source->Stop();
             }
+            if (Base::LevelHost* h = GetHost()) h->SetMusicStopTime(musicStopTime);
             SetWin();
         }
     }
@@ -403,14 +414,24 @@ void Level::Pause(bool force) {
     views->PushView(PAUSE_VIEW, UILayer::FOREGROUND, [self](UIView* view) {
         Level* l = self.Get();
         if (!l || !view) return;
-        l->pauseScreen = engine::Ref<UIView>(view);
-        if (auto* screen = dynamic_cast<Base::LevelScreen*>(view)) screen->LinkLevel(*l);
+        l->OnPauseViewLoaded(view);
     });
+}
+
+void Level::OnPauseViewLoaded(UIView* view) {
+    auto* screen = dynamic_cast<Base::LevelScreen*>(view);
+    if (!screen) return;
+    pauseScreen = engine::Ref<UIView>(view);
+    screen->LinkLevel(*this);
+}
+
+void Level::OnPauseViewClosed(UIView* view) {
+    if (view && view == pauseScreen.Get()) view->OnClose();
 }
 
 void Level::Unpause(bool resumeMusic) {
     if (!isPausing) return;
-    pausedByWindow = false;
+    pauseScreen.Reset();
     ResumeGame();
     isPausing = false;
     if (resumeMusic) ResumeMusic();
@@ -441,6 +462,14 @@ void Level::ResumeMusic() {
     if (needPlayMusic) return;
     songClock.Resume();
     if (engine::AudioSource* source = musicSource.Get()) source->UnPause();
+}
+
+void Level::Retry() {
+    if (Base::LevelHost* h = GetHost()) h->RetryLevel();
+}
+
+void Level::Skip() {
+    if (Base::LevelHost* h = GetHost()) h->SkipLevel();
 }
 
 void Level::Back() {

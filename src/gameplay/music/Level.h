@@ -155,8 +155,16 @@ public:
     void PauseMusic();
     void ResumeMusic();
     int GetMusicPauseCount() const { return musicPauseCount; }
+    // An interstitial ad, then the level again.
+    void Retry();
+    // The flow controller's skip: a win where the player may skip the level.
+    void Skip();
     // Back to the song list.
     void Back();
+    // The pause screen pushed by Pause has loaded: a screen of the level's links to it.
+    void OnPauseViewLoaded(UIView* view);
+    // Closes the view when it is the pause screen linked to this level.
+    void OnPauseViewClosed(UIView* view);
 
     void StartMusic();
     // startTime in ms: the song's time 0 falls startTime / 1000 + 1 s from now.
@@ -171,6 +179,8 @@ public:
 protected:
     // Reads `beatmap` into the lists; false (logged) when there is nothing readable.
     bool LoadBeatmap();
+    // Unpause, ended, Cleanup and the win to the flow controller.
+    void EndByForceWin(bool showInterstitial);
     // The first touch: down, drag and up calls while a touch is tracked, none for a touch
     // that begins on the interface, and an up where a drag moves onto it.
     void ProcessTouch(float dt);
@@ -203,8 +213,6 @@ private:
     double musicStopTime = 0;
     // The pause screen shown for the current pause (none when there is no such screen).
     engine::Ref<UIView> pauseScreen;
-    // The current pause came from the window going to the background.
-    bool pausedByWindow = false;
     double beatLength = 0;
     int beatStartTime = 0;
 

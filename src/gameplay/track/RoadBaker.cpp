@@ -311,6 +311,8 @@ public:
         }
         std::set<std::string> seen;
         Json table = Json::array();
+        // The same table as the level editor reads it: name and whole milliseconds, one piece a line.
+        std::string text;
         for (const Json& n : *list) {
             if (!n.is_string() || !IsSafeName(n.get<std::string>()) ||
                 !seen.insert(n.get<std::string>()).second) {
@@ -321,14 +323,14 @@ public:
             PieceSource src;
             if (!ReadPiece(dir, name, src) || !BuildPiece(src)) return false;
             const float length = src.speed * src.time;
-            table.push_back(
-                {{"name", name},
-                 {"timeMs", engine::Mathf::RoundToIntHalfEven(static_cast<double>(src.time) * 1000.0)},
-                 {"length", length}});
+            const int timeMs = engine::Mathf::RoundToIntHalfEven(static_cast<double>(src.time) * 1000.0);
+            table.push_back({{"name", name}, {"timeMs", timeMs}, {"length", length}});
+            text += name + " " + std::to_string(timeMs) + "\n";
         }
         Json segments{{"segments", table}};
         BakedJson::CompactFloats(segments);
         files_[RoadBaker::kSegmentTable] = BakedJson::Dump(segments);
+        files_[RoadBaker::kSegmentText] = text;
         return true;
     }
 

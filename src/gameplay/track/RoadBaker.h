@@ -26,7 +26,8 @@
 // Output folder (the game's Resources/Tracks), resource paths under "Tracks/":
 //   NAME.json (template), NAME.mesh (straight, curve), NAME_RunUp.mesh and
 //   NAME_Landing.mesh (jump), Materials/NAME.mat, and SegmentLengths.json:
-//   {"segments": [{"name": NAME, "timeMs": whole ms, "length": units}, ...]}.
+//   {"segments": [{"name": NAME, "timeMs": whole ms, "length": units}, ...]}, and the same
+//   table as text for the level editor, SegmentLengths.txt: "NAME ms" a line.
 //
 // Every built piece is written, read back as the game reads it, and checked: it starts
 // at its origin, its pose at its length is its end pose (for the centre and the lane
@@ -45,6 +46,7 @@ public:
     static constexpr int kExitWriteFailed = 3;
     static constexpr const char* kResourceFolder = "Tracks";
     static constexpr const char* kSegmentTable = "SegmentLengths.json";
+    static constexpr const char* kSegmentText = "SegmentLengths.txt";
 
     // Reads and builds everything; false when anything is refused (see errors()).
     // Needs no world: one is made for the bake when none exists.

@@ -30,9 +30,8 @@ std::optional<SegmentLengths> SegmentLengths::Parse(std::string_view json, std::
 }
 
 std::optional<SegmentLengths> SegmentLengths::LoadFolder(const std::string& folder) {
-    std::string table(RoadBaker::kSegmentTable);
-    table.erase(table.rfind('.'));
-    auto text = engine::Resources::Load<engine::TextAsset>(folder + table);
+    // Named with its extension: the editor's text copy of the table stands beside it.
+    auto text = engine::Resources::Load<engine::TextAsset>(folder + RoadBaker::kSegmentTable);
     if (!text) return std::nullopt;
     return Parse(text->text);
 }

@@ -5,12 +5,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "flow/Game.h"
 #include "gameplay/music/Level.h"
 #include "gameplay/music/LevelDisplay.h"
-#include "flow/Game.h"
+#include "screens/hud/HudLink.h"
 #include "shell/sound/SoundSystem.h"
+#include "shell/views/UIManager.h"
+#include "shell/widgets/AttachmentObject.h"
 
 DG_REGISTER_COMPONENT(HUDView)
 
@@ -24,6 +28,10 @@ void HUDView::Awake() {
         icon->SetActive(false);
     }
     if (engine::Button* b = pauseButton.Get()) b->onClick.Add(this, &HUDView::PauseLevel);
+    if (engine::Button* b = retryButton.Get()) b->onClick.Add(this, &HUDView::RetryLevel);
+    if (engine::Object* o = skipButton.Get())
+        if (auto* b = o->GetComponent<engine::Button>()) b->onClick.Add(this, &HUDView::SkipLevel);
+    if (engine::Button* b = debugViewButton.Get()) b->onClick.Add(this, &HUDView::ShowDebugView);
 
     Music::LevelDisplay& d = Music::LevelDisplay::Get();
     auto listen = [this](auto& event, auto method) {
@@ -183,6 +191,41 @@ void HUDView::PauseLevel() {
     if (!l) return;
     if (SoundSystem* s = SoundSystem::Instance()) s->PlaySFX(SoundIDs::SFX_SELECT);
     l->Pause(false);
+}
+
+void HUDView::RetryLevel() {
+    Music::Level* l = level.Get();
+    if (!l) return;
+    if (SoundSystem* s = SoundSystem::Instance()) s->PlaySFX(SoundIDs::SFX_SELECT);
+    l->Retry();
+}
+
+void HUDView::SkipLevel() {
+    Music::Level* l = level.Get();
+    if (!l) return;
+    if (SoundSystem* s = SoundSystem::Instance()) s->PlaySFX(SoundIDs::SFX_SELECT);
+    l->Skip();
+}
+
+void HUDView::ShowDebugView() {
+    UIManager* views = UIManager::Instance();
+    if (!views) return;
+    engine::Ref<HUDView> self(this);
+    views->PushView("UI/Views/Debug", UILayer::FOREGROUND, [self](UIView* view) {
+        HUDView* h = self.Get();
+        if (auto* debug = dynamic_cast<HudLink*>(view); debug && h) debug->SetHUD(h);
+    });
+}
+
+engine::Object* HUDView::AddAttachmentObject(const engine::Template& t) {
+    engine::World* world = engine::World::Get();
+    engine::RectTransform* root = attachmentRoot.Get();
+    if (!world || !root) return nullptr;
+    engine::Object* o = world->Instantiate(t, &root->gameObject()->transform());
+    if (!o) return nullptr;
+    for (AttachmentObject* a : o->GetComponentsInChildren<AttachmentObject>(true))
+        a->hud = engine::Ref<UIView>(this);
+    return o;
 }
 
 void HUDView::SetVisible(bool value) {

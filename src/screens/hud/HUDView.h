@@ -21,7 +21,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "flow/GameHud.h"
@@ -49,6 +51,8 @@ public:
     // Settings of the template.
     engine::Ref<engine::Object> topPanel;
     engine::Ref<engine::Button> pauseButton;
+    engine::Ref<engine::Button> retryButton;
+    engine::Ref<engine::Button> debugViewButton;
     engine::Ref<engine::Object> skipButton;
     engine::Ref<engine::Object> skipVideoIcon;
     engine::Ref<engine::Object> debugButton;
@@ -67,6 +71,8 @@ public:
         UIView::Fields(v);
         v("topPanel", topPanel);
         v("pauseButton", pauseButton);
+        v("retryButton", retryButton);
+        v("debugViewButton", debugViewButton);
         v("skipButton", skipButton);
         v("skipVideoIcon", skipVideoIcon);
         v("debugButton", debugButton);
@@ -108,8 +114,20 @@ public:
     void ShowHand();
     void HideHand();
 
-    // The pause button: only while a level is linked.
+    // The pause, retry and skip buttons: only while a level is linked.
     void PauseLevel();
+    void RetryLevel();
+    void SkipLevel();
+    // The debug button: "UI/Views/Debug", given a link to this HUD once loaded.
+    void ShowDebugView();
+    // A copy of the template under attachmentRoot whose AttachmentObject components get
+    // this HUD; its component T (null when it has none).
+    template <class T>
+    T* AddAttachmentObject(const engine::Template& t) {
+        engine::Object* o = AddAttachmentObject(t);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    engine::Object* AddAttachmentObject(const engine::Template& t) override;
 
     // The debug screen's HUD switch.
     void SetVisible(bool value);

@@ -1,8 +1,13 @@
 #include "services/accounts/AccountManager.h"
 
+#include <chrono>
+
 #include "engine/core/Object.h"
 #include "engine/online/Cloud.h"
 #include "services/accounts/AccountManagerImpl.h"
+#include "services/friends/FacebookUserDatabase.h"
+#include "services/friends/UserFriendDatabase.h"
+#include "services/leaderboards/LeaderboardController.h"
 #include "shell/orvane/Logger.h"
 #include "shell/orvane/OfflineData.h"
 
@@ -67,6 +72,7 @@ engine::Routine AccountManager::Init(std::unique_ptr<AccountManagerImpl> givenIm
     impl = std::move(givenImpl);
     if (impl) impl->Init(this);
     BindStore(std::move(givenStore), true);
+    BindSocialStores();
     otherApp = &cloud->App(Cloud::kSecondaryApp);
     otherAuth = &otherApp->auth();
     initialised = true;
@@ -85,6 +91,26 @@ void AccountManager::BindStore(std::unique_ptr<UserDatabase> store, bool withClo
         userDatabase->Init(this, path);
     else
         userDatabase->Init(UserDatabase::DatabaseSource{}, path);
+}
+
+void AccountManager::BindSocialStores() {
+    leaderboardPath = GetDatabaseFullPath(leaderboardSubPath);
+    leaderboardController = std::make_unique<LeaderboardController>(this);
+    userFriendDatabase.reset();
+    if (allowFriends) {
+        userFriendDatabase = std::make_unique<UserFriendDatabase>();
+        userFriendDatabase->Init(this, GetDatabaseFullPath(userFriendDatabaseSubPath));
+    }
+    facebookUserDatabase = std::make_unique<FacebookUserDatabase>();
+    facebookUserDatabase->Init(this, GetDatabaseFullPath(facebookUserDatabaseSubPath));
+}
+
+int64_t AccountManager::GetCurrentTime() const {
+    const int64_t unix = unixTimeSource ? unixTimeSource()
+                                        : std::chrono::duration_cast<std::chrono::seconds>(
+                                              std::chrono::system_clock::now().time_since_epoch())
+                                              .count();
+    return unix + UNIX_EPOCH_SECONDS;
 }
 
 void AccountManager::SetSignInState(SignInState state) {

@@ -17,14 +17,25 @@
 //    account's record failed: nothing is known of what the cloud holds, so nothing is
 //    written there, and the account is signed out again.
 // One flow runs at a time; a second one started meanwhile fails at once.
+//
+// Leaderboards (AccountManagerLeaderboards.cpp): a board's key is the song's leaderboard path
+// (SongData::GetLeaderboardPath); it must be one database key, so a song name holding one of
+// . # $ [ ] / ends every board operation FAILURE without touching the database. The player's
+// best entry per board is cached on the device under "cached_score/" + key + "/" + user id.
+// Friends (AccountManagerFriends.cpp): the friend list kept under "user-friends", the
+// Facebook-id map under "facebook-users" and the sync of Facebook friends after a Facebook
+// sign-in. Times are GetCurrentTime: whole seconds since 0001-01-01 UTC.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/core/Multicast.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/online/Credential.h"
+#include "services/accounts/AccountRequest.h"
 #include "services/accounts/UserDatabase.h"
 #include "shell/utilities/SingletonPersistent.h"
 
@@ -39,6 +50,9 @@ class Database;
 namespace Orvane::Accounts {
 
 class AccountManagerImpl;
+class FacebookUserDatabase;
+class LeaderboardController;
+class UserFriendDatabase;
 
 class AccountManager : public Orvane::Utilities::SingletonPersistent<AccountManager> {
     DG_COMPONENT("AccountManager")
@@ -47,16 +61,28 @@ public:
     enum class ProcessResult { UNKNOWN = 0, SUCCESS = 1, FAILURE = 2, FAILURE_CONFLICT = 3 };
     enum class DataConflictType { NONE = -1, LOCAL_REMOTE = 0, ACCOUNT_ACCOUNT = 1 };
 
+    static constexpr int MAX_CONCURRENCY = 4;
     static constexpr const char* SignInStateSaveString = "sign_in_state";
+    static constexpr const char* CachedScorePrefixSaveString = "cached_score";
+    // Seconds from 0001-01-01 to 1970-01-01, both UTC.
+    static constexpr int64_t UNIX_EPOCH_SECONDS = 62135596800;
 
     std::string databaseRootPath;
     std::string userDatabaseSubPath = "users";
+    std::string leaderboardSubPath = "user-scores";
+    std::string userFriendDatabaseSubPath = "user-friends";
+    std::string facebookUserDatabaseSubPath = "facebook-users";
+    bool allowFriends = true;
 
     template <class V>
     void Fields(V& v) {
         Component::Fields(v);
         v("databaseRootPath", databaseRootPath);
         v("userDatabaseSubPath", userDatabaseSubPath);
+        v("leaderboardSubPath", leaderboardSubPath);
+        v("userFriendDatabaseSubPath", userFriendDatabaseSubPath);
+        v("facebookUserDatabaseSubPath", facebookUserDatabaseSubPath);
+        v("allowFriends", allowFriends);
     }
 
     // Makes a new object named "AccountManager" carrying the component.
@@ -93,6 +119,10 @@ public:
     engine::online::Database* GetFirebaseDatabase() const { return database; }
     const engine::online::AuthUser* GetFirebaseUser() const;
     std::string GetDatabaseFullPath(const std::string& subPath) const;
+    // Whole seconds since 0001-01-01 00:00 UTC.
+    int64_t GetCurrentTime() const;
+    // Tests: where GetCurrentTime reads the Unix time in seconds (the system clock when unset).
+    void SetUnixTimeSource(std::function<int64_t()> source) { unixTimeSource = std::move(source); }
 
     template <class T>
     T* GetUserData() {
@@ -122,7 +152,57 @@ public:
     ProcessResult GetProcessResult() const { return processResult; }
     bool IsFlowRunning() const { return flowRunning; }
 
+    // ---------------------------------------------------------------- leaderboards
+    // Each returns its request at once; see LeaderboardController for what each reads.
+    // Result: the board's best `total` entries, best first.
+    AccountRequest::Ptr GetTopScores(const std::string& subPath, int total);
+    // Result: the player's and the friends' entries, best first, at most `total`.
+    AccountRequest::Ptr GetTopFriendScores(const std::string& subPath, int total);
+    // Result: the player's own entry on the server, or nothing.
+    AccountRequest::Ptr GetUserScore(const std::string& subPath);
+    // The player's cached entry; nothing when not logged in or none is cached.
+    std::optional<LeaderboardUserScore> GetCachedUserScore(const std::string& subPath) const;
+    // Records a score: the best of the cached entry, the new score and the server's entry is
+    // kept on both sides. Result: that best entry. A failed read of the server's entry writes
+    // nothing to the server (it may hold a better score) and ends FAILURE.
+    AccountRequest::Ptr UpdateUserScore(const std::string& subPath, int score);
+    std::optional<LeaderboardUserScore> GetCachedScore(const std::string& subPath,
+                                                       const std::string& userId) const;
+    void SaveCachedScore(const std::string& subPath, const std::string& userId,
+                         const std::optional<LeaderboardUserScore>& userScore);
+    void ClearCachedScore(const std::string& subPath, const std::string& userId);
+    std::string GetServerScoreFullPath(const std::string& subPath) const;
+    std::string GetCachedScoreFullPath(const std::string& subPath) const;
+    std::string GetCachedScoreFullPath(const std::string& subPath, const std::string& userId) const;
+    // Told (board key, user id) when the cached best entry changes.
+    int RegisterUserScoreChanged(std::function<void(std::string, std::string)> callback) {
+        return OnUserScoreChanged.Add(std::move(callback));
+    }
+    void UnregisterUserScoreChanged(int token) { OnUserScoreChanged.Remove(token); }
+    LeaderboardController* GetLeaderboardController() const { return leaderboardController.get(); }
+
+    // ---------------------------------------------------------------- friends
+    // Result: the player's friend list (shared with the friend store's cache); FAILURE at
+    // once with friends off.
+    AccountRequest::Ptr GetFriendList(AccountRequest::Ptr request = nullptr);
+    // After a Facebook sign-in: the friends Facebook reports, mapped to user ids, merged into
+    // the stored list.
+    engine::Routine SyncFacebookFriends();
+    // Merges one source's friend ids (mask one bit) into `friends` and writes the changes.
+    void SyncFriendList(std::vector<UserFriendData>& friends,
+                        std::optional<std::vector<std::string>> friendIds, int mask);
+    UserFriendDatabase* GetUserFriendDatabase() const { return userFriendDatabase.get(); }
+    FacebookUserDatabase* GetFacebookUserDatabase() const { return facebookUserDatabase.get(); }
+
 private:
+    engine::Routine TopFriendScores(std::string subPath, int total, AccountRequest::Ptr request);
+    engine::Routine UploadScore(std::string subPath, int score, AccountRequest::Ptr request);
+    // Why the board key cannot be used (logged), or empty.
+    static std::string BoardProblem(const std::string& subPath);
+    // After a Facebook sign-in that succeeded or met a conflict.
+    engine::Routine AfterFacebookLogin();
+    void BindSocialStores();
+
     struct Callbacks {
         Action onSuccess, onFailure, onMerge;
     };
@@ -161,6 +241,13 @@ private:
     // How the other account's read ended, for an ACCOUNT_ACCOUNT choice of that account.
     PullResult otherPullResult = PullResult::Failed;
     bool flowRunning = false;
+
+    std::string leaderboardPath;
+    std::unique_ptr<LeaderboardController> leaderboardController;
+    std::unique_ptr<UserFriendDatabase> userFriendDatabase;
+    std::unique_ptr<FacebookUserDatabase> facebookUserDatabase;
+    engine::Multicast<std::string, std::string> OnUserScoreChanged;
+    std::function<int64_t()> unixTimeSource;
 };
 
 }  // namespace Orvane::Accounts

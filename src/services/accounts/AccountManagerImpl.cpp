@@ -23,11 +23,12 @@ void AccountManagerImpl::Init(AccountManager* am) {
         facebook = std::make_unique<LocalSignInProvider>(am->GetCloud()->file(), Providers::kFacebook);
 }
 
-engine::Routine AccountManagerImpl::ProviderSignIn(SignInProvider& provider, bool silent, std::string what) {
+engine::Routine AccountManagerImpl::ProviderSignIn(SignInProvider& provider, bool silent, std::string what,
+                                                   std::vector<std::string> permissions) {
     processResult = ProcessResult::UNKNOWN;
     credential.reset();
     std::weak_ptr<bool> guard = alive;
-    Task<engine::online::ProviderSignIn> t = provider.SignIn(silent);
+    Task<engine::online::ProviderSignIn> t = provider.SignIn(silent, std::move(permissions));
     while (!t.IsDone()) co_await engine::NextFrame();
     if (guard.expired()) co_return;
     if (t.IsCanceled()) {
@@ -52,10 +53,32 @@ engine::Routine AccountManagerImpl::Unsupported() {
 engine::Routine AccountManagerImpl::LoginFacebook() {
     facebookUserId.clear();
     if (!facebook) return Unsupported();
-    return [](AccountManagerImpl* self, std::weak_ptr<bool> guard) -> engine::Routine {
-        co_await self->ProviderSignIn(*self->facebook, false, "FacebookLogin");
+    std::vector<std::string> permissions{"public_profile", "email"};
+    if (accountManager && accountManager->allowFriends) permissions.push_back("user_friends");
+    return [](AccountManagerImpl* self, std::weak_ptr<bool> guard,
+              std::vector<std::string> permissions) -> engine::Routine {
+        co_await self->ProviderSignIn(*self->facebook, false, "FacebookLogin", std::move(permissions));
         if (!guard.expired() && self->credential) self->facebookUserId = self->credential->identity;
-    }(this, alive);
+    }(this, alive, std::move(permissions));
+}
+
+engine::Routine AccountManagerImpl::GetFacebookFriends(std::function<void(ProcessResult)> callback) {
+    facebookFriendIds.clear();
+    std::weak_ptr<bool> guard = alive;
+    ProcessResult result = ProcessResult::FAILURE;
+    if (facebook) {
+        Task<std::vector<std::string>> t = facebook->FriendIdentities(FACEBOOK_FRIEND_LIMIT);
+        while (!t.IsDone()) co_await engine::NextFrame();
+        if (guard.expired()) co_return;
+        if (t.IsCompleted()) {
+            facebookFriendIds = t.Result();
+            result = ProcessResult::SUCCESS;
+        } else {
+            Logger::Error("The Facebook friend query failed: " +
+                          (t.IsCanceled() ? std::string("cancelled") : t.Error()));
+        }
+    }
+    if (callback) callback(result);
 }
 
 engine::Routine AccountManagerImpl::LoginGoogle(bool) { return Unsupported(); }

@@ -3,6 +3,8 @@
 #include "engine/online/Cloud.h"
 #include "services/accounts/AccountManager.h"
 #include "services/accounts/AccountManagerImpl.h"
+#include "services/friends/FacebookUserDatabase.h"
+#include "services/friends/UserFriendDatabase.h"
 #include "shell/orvane/Logger.h"
 
 namespace Orvane::Accounts {
@@ -60,6 +62,7 @@ void AccountManager::Link(SignInState state, bool silent, Action onSuccess, Acti
 }
 
 void AccountManager::Logout() {
+    if (userFriendDatabase) userFriendDatabase->ResetFriendListCache();
     if (auth) auth->SignOut();
     if (signInState >= SignInState::FACEBOOK) {
         if (impl) impl->Logout(signInState);
@@ -145,6 +148,12 @@ engine::Routine AccountManager::LoginWithCredential(std::optional<Credential> cr
         }
     }
     SetSignInState(endSignInState);
+    if (allowFriends) {
+        // Fills the friend-list cache for the friend boards and the Facebook sync.
+        AccountRequest::Ptr friends = GetFriendList();
+        while (!friends->IsDone()) co_await engine::NextFrame();
+        if (!self) co_return;
+    }
     if (impl && auth->CurrentUser()) {
         impl->SetCachedDisplayName(endSignInState, auth->CurrentUser()->displayName);
         if (!auth->CurrentUser()->photoUrl.empty())
@@ -164,11 +173,13 @@ engine::Routine AccountManager::LoginWithCredential(std::optional<Credential> cr
         Fail(cb.onFailure, SignInState::UNKNOWN);
         co_return;
     }
-    flowRunning = false;
     if (*pullResult == PullResult::Found && userDatabase->HasAnonymousData()) {
         // The remote copy stays in the store for the merge screen.
         dataConflictType = DataConflictType::LOCAL_REMOTE;
         processResult = ProcessResult::FAILURE_CONFLICT;
+        if (endSignInState == SignInState::FACEBOOK) co_await AfterFacebookLogin();
+        if (!self) co_return;
+        flowRunning = false;
         Call(cb.onMerge);
         co_return;
     }
@@ -176,7 +187,17 @@ engine::Routine AccountManager::LoginWithCredential(std::optional<Credential> cr
         userDatabase->MergeRemoteData(uid);
     else
         userDatabase->NewRemoteData(uid);
+    if (endSignInState == SignInState::FACEBOOK) co_await AfterFacebookLogin();
+    if (!self) co_return;
+    flowRunning = false;
     Call(cb.onSuccess);
+}
+
+engine::Routine AccountManager::AfterFacebookLogin() {
+    engine::Ref<AccountManager> self(this);
+    if (facebookUserDatabase && impl) facebookUserDatabase->PushUserId(impl->GetFacebookUserId());
+    if (allowFriends && userFriendDatabase && userFriendDatabase->HasFriendListCache())
+        co_await SyncFacebookFriends();
 }
 
 engine::Routine AccountManager::LinkProvider(SignInState state, bool silent, Callbacks cb) {

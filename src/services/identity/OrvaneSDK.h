@@ -15,6 +15,8 @@ public:
     // with the reason, when it has none.
     static std::optional<std::string> GetCountryCode(std::string* error = nullptr);
     static bool IsInternetConnected();
+    // Whether the game of that package id is on the device.
+    static bool IsAppInstalled(const std::string& bundleID);
     static std::string GetVersion() { return SDK_VERSION; }
 };
 

@@ -13,12 +13,12 @@ ContextObject::ContextObject(std::shared_ptr<ContextBase> node) {
     if (node) v_ = std::move(node);
 }
 
-const ContextObject::List* ContextObject::AsList() const {
+const ContextObject::List* ContextObject::AsList() const& {
     auto p = std::get_if<std::shared_ptr<const List>>(&v_);
     return p ? p->get() : nullptr;
 }
 
-const ContextObject::Map* ContextObject::AsMap() const {
+const ContextObject::Map* ContextObject::AsMap() const& {
     auto p = std::get_if<std::shared_ptr<const Map>>(&v_);
     return p ? p->get() : nullptr;
 }

@@ -48,14 +48,23 @@ public:
     bool IsNull() const { return kind() == Kind::Null; }
 
     // The stored value when it is of that kind, else null.
-    const bool* AsBool() const { return std::get_if<bool>(&v_); }
-    const int* AsInt() const { return std::get_if<int>(&v_); }
-    const long long* AsInt64() const { return std::get_if<long long>(&v_); }
-    const float* AsFloat() const { return std::get_if<float>(&v_); }
-    const double* AsDouble() const { return std::get_if<double>(&v_); }
-    const std::string* AsString() const { return std::get_if<std::string>(&v_); }
-    const List* AsList() const;
-    const Map* AsMap() const;
+    const bool* AsBool() const& { return std::get_if<bool>(&v_); }
+    const int* AsInt() const& { return std::get_if<int>(&v_); }
+    const long long* AsInt64() const& { return std::get_if<long long>(&v_); }
+    const float* AsFloat() const& { return std::get_if<float>(&v_); }
+    const double* AsDouble() const& { return std::get_if<double>(&v_); }
+    const std::string* AsString() const& { return std::get_if<std::string>(&v_); }
+    const List* AsList() const&;
+    const Map* AsMap() const&;
+    // A pointer into a temporary would dangle at the end of the statement.
+    const bool* AsBool() const&& = delete;
+    const int* AsInt() const&& = delete;
+    const long long* AsInt64() const&& = delete;
+    const float* AsFloat() const&& = delete;
+    const double* AsDouble() const&& = delete;
+    const std::string* AsString() const&& = delete;
+    const List* AsList() const&& = delete;
+    const Map* AsMap() const&& = delete;
     std::shared_ptr<ContextBase> AsNode() const;
 
     // The text a template shows: an int in decimal, a float in its general form

@@ -46,6 +46,17 @@ void WebRequest::Dispose() {
     id_ = 0;
 }
 
+std::optional<engine::HttpClient::Progress> WebRequest::Progress() const {
+    if (!client_ || !id_ || isDone()) return std::nullopt;
+    return client_->GetProgress(id_);
+}
+
+float WebRequest::downloadProgress() const {
+    if (isDone()) return 1.0f;
+    auto p = Progress();
+    return p ? p->Fraction() : 0.0f;
+}
+
 const std::string& WebRequest::error() const { return isDone() ? op_->result.error : kEmpty; }
 
 const std::string& WebRequest::text() const { return isDone() ? op_->result.body : kEmpty; }

@@ -6,6 +6,7 @@
 //
 // The client it was sent through must outlive it (the game's is HttpClient::Shared()).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/AsyncOperation.h"
@@ -43,6 +44,11 @@ public:
     // The buffered reply.
     const std::string& text() const;
     const engine::HttpResponse* Response() const { return isDone() ? &op_->result : nullptr; }
+    // How much of the reply has come while the request runs (nothing before Send and once
+    // it has finished).
+    std::optional<engine::HttpClient::Progress> Progress() const;
+    // From 0 to 1: 1 once done, 0 while the reply's length is unknown.
+    float downloadProgress() const;
 
 private:
     engine::HttpRequest request_;

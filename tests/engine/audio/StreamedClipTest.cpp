@@ -233,4 +233,38 @@ TEST(StreamedClip, VoicesStreamTheSameClipIndependently) {
     EXPECT_EQ(out[0], out[1]);
 }
 
+// A streamed voice on a device whose output nobody keeps reads and decodes nothing, and still
+// moves on exactly as a mixed one does.
+TEST(StreamedClip, AVoiceNobodyHearsMovesOnAsAMixedOneDoes) {
+    const auto bytes = ReadFixture("song_mono_44k.ogg");
+    struct Case {
+        float pitch;
+        bool loop;
+    } cases[] = {{1.0f, false}, {1.3f, false}, {0.7f, true}};
+    for (const auto& c : cases) {
+        Rig mixed(1024), silent(1024);
+        silent.device->SetCapture(false);
+        silent.device->ClearCapture();
+        std::vector<AudioVoice> voices;
+        for (Rig* rig : {&mixed, &silent}) {
+            auto v = rig->system->CreateVoice();
+            auto clip = AudioClip::StreamFromMemory(bytes, "song_mono_44k.ogg");
+            ASSERT_TRUE(clip && clip->streamed());
+            v.SetClip(clip);
+            v.SetPitch(c.pitch);
+            v.SetLoop(c.loop);
+            v.Play();
+            voices.push_back(std::move(v));
+        }
+        for (int buffer = 0; buffer < 400; buffer++) {
+            mixed.device->Pump();
+            silent.device->Pump();
+            ASSERT_EQ(voices[0].TimeSamples(), voices[1].TimeSamples()) << c.pitch << " buffer " << buffer;
+            ASSERT_EQ(voices[0].IsPlaying(), voices[1].IsPlaying()) << c.pitch << " buffer " << buffer;
+        }
+        EXPECT_GT(mixed.FirstSound(), -1);
+        EXPECT_EQ(silent.CapturedFrames(), 0);
+    }
+}
+
 }  // namespace

@@ -370,6 +370,51 @@ TEST_F(HttpClientTest, CancelDropsTheRequestAndItsFile) {
     EXPECT_EQ(client.PendingCount(), 0u);
 }
 
+// Progress counts the reply's bytes as they come, against the announced length when there
+// is one, and ends with the request.
+TEST_F(HttpClientTest, ProgressCountsTheReplyAgainstItsAnnouncedLength) {
+    HttpClient client;
+    struct Case {
+        const char* path;
+        bool toFile;
+        std::int64_t total;
+    };
+    const Case cases[] = {{"/partial", false, 1000}, {"/partial", true, 1000}, {"/endless", false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.toFile ? " to a file" : " buffered"));
+        HttpRequest req;
+        req.url = Url(c.path);
+        if (c.toFile) req.downloadPath = dir_.File("progress");
+        bool called = false;
+        HttpClient::RequestId id = client.Send(req, [&](const HttpResponse&) { called = true; });
+        ASSERT_TRUE(client.GetProgress(id));
+        EXPECT_EQ(client.GetProgress(id)->received, 0u);
+        ASSERT_TRUE(loopback::PollUntil(client, [&] {
+            auto p = client.GetProgress(id);
+            return p && p->received >= 10;
+        }));
+        auto p = client.GetProgress(id);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->total, c.total);
+        if (c.total > 0) {
+            EXPECT_EQ(p->received, 10u);
+            EXPECT_FLOAT_EQ(p->Fraction(), 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(p->Fraction(), 0.0f);
+        }
+        EXPECT_TRUE(client.Cancel(id));
+        EXPECT_FALSE(client.GetProgress(id));
+        EXPECT_FALSE(called);
+    }
+    // A finished request has no progress left to tell.
+    std::optional<HttpResponse> got;
+    HttpRequest req;
+    req.url = Url("/echo");
+    HttpClient::RequestId id = client.Send(req, [&](const HttpResponse& r) { got = r; });
+    ASSERT_TRUE(loopback::PollUntil(client, [&] { return got.has_value(); }));
+    EXPECT_FALSE(client.GetProgress(id));
+}
+
 TEST_F(HttpClientTest, CertificatesAreChecked) {
     std::string fixtures = std::string(DG_TEST_FIXTURES) + "/data/";
     loopback::Server tls(loopback::Tls{fixtures + "selfsigned.crt", fixtures + "selfsigned.key"});

@@ -155,13 +155,40 @@ TEST_F(SignInProviderTest, SilentSignInTakesTheRememberedAccountUntilSignOut) {
     ASSERT_TRUE(silent.IsCompleted()) << silent.Error();
     EXPECT_EQ(silent.Result().account.identity, bob.Result().account.identity);
     EXPECT_EQ(provider->dialog(), nullptr) << "a silent sign-in shows nothing";
-    auto friends = Wait(provider->FriendIdentities());
+    auto friends = Wait(provider->FriendIdentities(50));
     ASSERT_TRUE(friends.IsCompleted());
-    EXPECT_EQ(friends.Result(), std::vector<std::string>{alice.Result().account.identity});
+    EXPECT_TRUE(friends.Result().empty()) << "no friends until marked";
 
     provider->SignOut();
     EXPECT_TRUE(Wait(provider->SignIn(true)).IsFaulted());
-    EXPECT_TRUE(Wait(provider->FriendIdentities()).IsFaulted());
+    EXPECT_TRUE(Wait(provider->FriendIdentities(50)).IsFaulted());
+}
+
+// Alice, Bob and Carl on this device; Carl, signing in, marks Alice as a friend, then Bob
+// instead. Friendship goes both ways, and a dialog left untouched changes nothing.
+TEST_F(SignInProviderTest, FriendsAreMarkedInTheDialog) {
+    const std::string alice = NewAccount("Alice").Result().account.identity;
+    const std::string bob = NewAccount("Bob").Result().account.identity;
+    const std::string carl = NewAccount("Carl").Result().account.identity;
+    auto signInMarking = [&](const std::string& row, std::vector<std::string> marks) {
+        auto t = provider->SignIn(false);
+        if (!Dialog()) return;
+        for (auto& m : marks) TapAt("Panel/Accounts/" + m + "/Friend");
+        Tick();
+        TapAt("Panel/Accounts/" + row);
+        ASSERT_TRUE(Wait(t).IsCompleted());
+    };
+    signInMarking("Account2", {"Account0"});
+    EXPECT_EQ(Wait(provider->FriendIdentities(50)).Result(), std::vector<std::string>{alice});
+    signInMarking("Account0", {});
+    EXPECT_EQ(Wait(provider->FriendIdentities(50)).Result(), std::vector<std::string>{carl}) << "both ways";
+    signInMarking("Account2", {"Account0", "Account1", "Account0"});  // Alice marked, then unmarked
+    EXPECT_EQ(Wait(provider->FriendIdentities(50)).Result(), std::vector<std::string>{bob});
+    EXPECT_TRUE(Wait(provider->FriendIdentities(0)).Result().empty());
+
+    auto asked = provider->SignIn(true, {"public_profile", "email"});
+    ASSERT_TRUE(Wait(asked).IsCompleted());
+    EXPECT_TRUE(Wait(provider->FriendIdentities(50)).IsFaulted()) << "asked without \"user_friends\"";
 }
 
 TEST_F(SignInProviderTest, ScriptedOutcomesComeInTheirOrderWithoutADialog) {
@@ -184,7 +211,7 @@ TEST_F(SignInProviderTest, ScriptedOutcomesComeInTheirOrderWithoutADialog) {
     ASSERT_TRUE(d.IsCompleted());
     EXPECT_EQ(d.Result().account.displayName, "Scripted") << "a known identity keeps its account";
     EXPECT_TRUE(e.IsFaulted()) << "an empty script is a test's mistake, told loudly";
-    EXPECT_EQ(Wait(provider->FriendIdentities()).Result(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Wait(provider->FriendIdentities(50)).Result(), (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(Wait(cloud->DefaultApp().auth().SignInWithCredential(d.Result().credential)).IsCompleted());
 }
 

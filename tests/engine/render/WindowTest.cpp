@@ -1,6 +1,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -55,7 +60,10 @@ TEST(WindowTest, PollReportsOneCloseAndPassesEveryEventOn) {
     EXPECT_GT(w->Width(), 0);
     w->PollEvents();  // whatever the window system sent at creation
     int raw = 0;
-    w->SetRawEventHandler([&](const SDL_Event&) { raw++; });
+    w->AddRawEventHandler([&](const SDL_Event&) {
+        raw++;
+        return false;
+    });
     SDL_Event e = WindowEventOf(SDL_WINDOWEVENT_FOCUS_LOST, SDL_GetWindowID(w->Native()));
     SDL_PushEvent(&e);
     e.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -68,6 +76,50 @@ TEST(WindowTest, PollReportsOneCloseAndPassesEveryEventOn) {
     EXPECT_EQ(events[0].type, WindowEvent::Type::FocusLost);
     EXPECT_EQ(events[1].type, WindowEvent::Type::CloseRequested);
     EXPECT_GE(raw, 3);
+}
+
+TEST(WindowTest, RawHandlersChainFromTheLastAddedAndOneThatTakesAnEventEndsIt) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    WindowConfig cfg;
+    cfg.hidden = true;
+    auto w = Window::Create(cfg);
+    ASSERT_TRUE(w);
+    w->PollEvents();
+    std::vector<std::string> seen;
+    // Whatever else the window system sends meanwhile is left out.
+    auto note = [&](const char* who, const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN) seen.push_back(std::string(who) + ":key");
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            seen.push_back(std::string(who) + ":focus");
+    };
+    // The game's input below, an interface over it that takes key presses only.
+    w->AddRawEventHandler([&](const SDL_Event& e) {
+        note("input", e);
+        return false;
+    });
+    const int over = w->AddRawEventHandler([&](const SDL_Event& e) {
+        note("over", e);
+        return e.type == SDL_KEYDOWN;
+    });
+    const uint32_t id = SDL_GetWindowID(w->Native());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = id;
+    SDL_PushEvent(&key);
+    SDL_Event focus = WindowEventOf(SDL_WINDOWEVENT_FOCUS_LOST, id);
+    SDL_PushEvent(&focus);
+    const auto events = w->PollEvents();
+    const std::vector<std::string> expected{"over:key", "over:focus", "input:focus"};
+    EXPECT_EQ(seen, expected);
+    // A taken event still counts as a window event where it is one.
+    EXPECT_NE(std::find(events.begin(), events.end(), WindowEvent{WindowEvent::Type::FocusLost}),
+              events.end());
+
+    seen.clear();
+    w->RemoveRawEventHandler(over);
+    SDL_PushEvent(&key);
+    w->PollEvents();
+    EXPECT_EQ(seen, std::vector<std::string>{"input:key"});
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using Part = SongScore::Part;
 
 constexpr int32_t kOnsetToleranceMs = 2;  // charts hold whole milliseconds
 
-bool Charted(Part p) { return p != Part::Hat && p != Part::OpenHat && p != Part::Perc && p != Part::Riser; }
+bool Charted(Part p) { return p != Part::Riser; }
 
 int32_t Ms(double seconds) { return static_cast<int32_t>(std::lround(seconds * 1000)); }
 
@@ -296,6 +296,90 @@ TEST(ChartMakerTest, ASmallSongGivesTheSameChartEachTimeWithAHoldOnItsLongNote) 
         EXPECT_EQ(map.tracks[0].Name, "CurveLeft");
         EXPECT_EQ(map.tracks[0].Count, 2);
         EXPECT_EQ(map.tracks[1].Name, "Straight");
+    }
+}
+
+// The onsets of a score as the detector would hear them, in seconds.
+std::vector<double> HeardOnsets(const SongScore& score, int32_t deafFromMs = INT32_MAX,
+                                int32_t deafToMs = 0) {
+    std::vector<double> heard;
+    for (const auto& e : score.events) {
+        const int32_t ms = Ms(e.time);
+        if (ms < deafFromMs || ms > deafToMs) heard.push_back(e.time);
+    }
+    std::sort(heard.begin(), heard.end());
+    return heard;
+}
+
+TEST(ChartMakerTest, ChartsOnlyWhatIsHeard) {
+    auto song = SongDescription::Parse(kSmallSong);
+    ASSERT_TRUE(song);
+    auto roads = RoadCatalogue::Parse(kSmallRoads);
+    ASSERT_TRUE(roads);
+    const SongScore score = SongScore::Make(*song);
+    auto times = [](const std::string& text) {
+        std::set<int32_t> t;
+        for (const auto& n : ContentTest::ReadChart(text).hitObjects) t.insert(n.Time);
+        return t;
+    };
+    // Nothing is heard from 3100 to 4000 ms, after the second bar's held lead note: its lead
+    // notes, kicks and snare there are charted only while they are heard.
+    const auto all = HeardOnsets(score), deaf = HeardOnsets(score, 3100, 3999);
+    for (auto d : {ChartMaker::Difficulty::Hard, ChartMaker::Difficulty::ExpertPlus}) {
+        SCOPED_TRACE(ChartMaker::Name(d));
+        auto heard = ChartMaker::Make(*song, score, *roads, d, nullptr, &all);
+        auto plain = ChartMaker::Make(*song, score, *roads, d);
+        auto partly = ChartMaker::Make(*song, score, *roads, d, nullptr, &deaf);
+        ASSERT_TRUE(heard && plain && partly);
+        EXPECT_EQ(*heard, *plain) << "every onset heard charts as the score alone";
+        const auto full = times(*plain), kept = times(*partly);
+        EXPECT_TRUE(full.count(3500));
+        for (int32_t t : kept) EXPECT_TRUE(t < 3100 || t >= 4000) << t << " ms is not heard";
+        EXPECT_TRUE(kept.count(2000) && kept.count(4000));
+    }
+}
+
+// Obstacles wait for the car to meet the road, and the first blocks the lane it starts in.
+TEST(ChartMakerTest, ObstaclesWaitForTheSafeStartAndTheFirstBlocksTheMiddle) {
+    auto song = SongDescription::Parse(R"({
+      "name": "long", "seed": 5, "tempo": [[0, 120]], "key": "A",
+      "drums": {"d": {"kick": "x...x...x...x...", "snare": "....x.......x..."}},
+      "bass": {"b": "r.r.o.r.r.r.o.5."},
+      "lead": {"l": "0 . 2 . 4 . 2 . 5 . 4 . 2 . . ."},
+      "sections": [{"bars": 4, "chords": ["Am", "F"], "drums": "d", "bass": "b", "road": ["Straight"]},
+                   {"bars": 4, "chords": ["C", "G"], "drums": "d", "bass": "b", "lead": "l"},
+                   {"bars": 4, "chords": ["Am", "F"], "drums": "d", "bass": "b", "lead": "l"}]})");
+    ASSERT_TRUE(song);
+    auto roads = RoadCatalogue::Parse(kSmallRoads);
+    ASSERT_TRUE(roads);
+    const SongScore score = SongScore::Make(*song);
+    const int middle = ChartMaker::NUM_LANES / 2;
+    for (auto d : ChartMaker::ALL) {
+        SCOPED_TRACE(ChartMaker::Name(d));
+        auto text = ChartMaker::Make(*song, score, *roads, d);
+        ASSERT_TRUE(text);
+        auto map = ContentTest::ReadChart(*text);
+        ExpectPlayable(map, SongRenderer::LengthSeconds(*song), *roads);
+        std::vector<const Music::HitObject*> notes;
+        const Music::HitObject* first = nullptr;
+        for (const auto& n : map.hitObjects) {
+            if (n.Type != HitType::obstacle)
+                notes.push_back(&n);
+            else if (!first)
+                first = &n;
+        }
+        ASSERT_TRUE(first) << "no obstacle in 24 s";
+        ASSERT_GE(notes.size(), static_cast<size_t>(ChartMaker::SAFE_START_TARGETS));
+        EXPECT_GE(first->Time, ChartMaker::SAFE_START_MS);
+        EXPECT_GT(first->Time, notes[ChartMaker::SAFE_START_TARGETS - 1]->Time);
+        // In the middle lane, with the notes on either side of it in one outer lane.
+        EXPECT_EQ(first->Lane, middle);
+        auto after = std::find_if(notes.begin(), notes.end(),
+                                  [&](const Music::HitObject* n) { return n->Time > first->Time; });
+        ASSERT_NE(after, notes.end());
+        ASSERT_NE(after, notes.begin());
+        EXPECT_NE((*after)->Lane, middle);
+        EXPECT_EQ((*after)->Lane, (*(after - 1))->Lane);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/data/ZipArchive.h"
 #include "gameplay/music/Beatmap.h"
 #include "gameplay/music/BeatmapReader.h"
+#include "support/ShippedSongs.h"
 
 namespace ContentTest {
 
@@ -27,10 +28,7 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 }
 
 // The songs that ship, by the name of their folder under tools/songs and of their bundle.
-inline const std::vector<std::string>& ShippedSongs() {
-    static const std::vector<std::string> kSongs = {"demo_song_1", "demo_song_2", "demo_song_3"};
-    return kSongs;
-}
+inline const std::vector<std::string>& ShippedSongs() { return testsupport::ShippedSongs(); }
 
 inline Content::SongDescription ShippedSong(const std::string& name) {
     std::string error;

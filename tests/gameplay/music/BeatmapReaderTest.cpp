@@ -281,6 +281,43 @@ TEST(BeatmapReader, NoteFields) {
     }
 }
 
+// Note lines as the editor writes them take a quicker way through the reader than lines with
+// blanks; a trailing blank (dropped before the fields are split) sends a line the general way,
+// which must read it alike.
+TEST(BeatmapReader, EditorNoteLinesReadAsAnyOther) {
+    for (const char* line :
+         {"1500,point,1,0", "1500,line,1.5,2,end", "1500,obstacle,12.5,0,end 0.5", "0001500,point,0,0",
+          "123456789,point,1,0", "1234567890,point,1,0", "21474836470,point,1,0", "1500,point,99.9,999999999",
+          "1500,point,1,0,", "1500,point,1,0,a,b", "1500,point,123,0", "1500,point,1.25,0", "1500,point,1.,0",
+          "1500,point,1,", "1500,points,1,0", "1500,line,0,7,weekend", "1500,point,1,0\t,x"}) {
+        SCOPED_TRACE(line);
+        const ReadOutcome quick = ReadText(WithNotes(std::string(line) + "\n"));
+        const ReadOutcome general = ReadText(WithNotes(std::string(line) + " \n"));
+        EXPECT_EQ(quick.ok, general.ok);
+        EXPECT_EQ(quick.errorLine, general.errorLine);
+        EXPECT_EQ(quick.error, general.error);
+        ASSERT_EQ(quick.map.hitObjects.size(), general.map.hitObjects.size());
+        for (size_t i = 0; i < quick.map.hitObjects.size(); ++i) {
+            const HitObject& a = quick.map.hitObjects[i];
+            const HitObject& b = general.map.hitObjects[i];
+            EXPECT_EQ(a.Time, b.Time);
+            EXPECT_EQ(a.Type, b.Type);
+            EXPECT_EQ(a.Lane, b.Lane);
+            EXPECT_EQ(a.Index, b.Index);
+            EXPECT_EQ(a.Parameters, b.Parameters);
+        }
+    }
+    // A line that ends the text, and one that ends in CR LF.
+    for (const char* tail : {"1500,point,2,1", "1500,point,2,1\r\n"}) {
+        const ReadOutcome out = ReadText(MapWith(GENERAL, BEATS, "", "", TRACKS) + "[Notes]\n" + tail);
+        ASSERT_TRUE(out.ok) << out.error;
+        ASSERT_EQ(out.map.hitObjects.size(), 1u);
+        EXPECT_EQ(out.map.hitObjects[0].Time, 1500);
+        EXPECT_EQ(out.map.hitObjects[0].Lane, 2.0f);
+        EXPECT_EQ(out.map.hitObjects[0].Index, 1);
+    }
+}
+
 TEST(BeatmapReader, Events) {
     ReadOutcome out =
         ReadText(WithEvents("100, checkpoint\n200,checkpoint,\n300,Checkpoint,a,b\n400,checkpoint\n"));

@@ -65,10 +65,14 @@ TEST_F(RoadBakerTest, SameSourcesGiveTheSameBytesAndTheCommittedOutputsAreCurren
     EXPECT_EQ(table["segments"][0]["name"], "Straight");
     EXPECT_EQ(table["segments"][0]["timeMs"], 2000);
     EXPECT_EQ(table["segments"][0]["length"], 128.0);
+    std::string text;
     for (const auto& s : table["segments"]) {
         const std::string name = s["name"];
         EXPECT_TRUE(written.count(name + ".json")) << name;
+        text += name + " " + std::to_string(s["timeMs"].get<int>()) + "\n";
     }
+    // The editor's copy of the table says the same.
+    EXPECT_EQ(written.at(RoadBaker::kSegmentText), text);
 }
 
 // A small source that bakes, for the refusal cases to spoil one thing at a time.
@@ -106,7 +110,7 @@ TEST_F(RoadBakerTest, RefusesBadSourcesWithANonZeroExitAndWritesNothing) {
         Source().WriteTo(src);
         RoadBaker baker;
         ASSERT_EQ(baker.Run(src.string(), out.string()), RoadBaker::kExitOk) << Joined(baker.errors());
-        EXPECT_EQ(ReadTree(out).size(), 3 + 4 + 1 + 1u);  // templates, meshes, material, table
+        EXPECT_EQ(ReadTree(out).size(), 3 + 4 + 1 + 2u);  // templates, meshes, material, table and its text
     }
     struct Case {
         const char* name;

@@ -12,10 +12,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "flow/Game.h"
 #include "gameplay/music/Level.h"
 #include "screens/hud/HUDView.h"
 #include "shell/ShellWorldTest.h"
-#include "flow/Game.h"
 
 namespace {
 
@@ -128,6 +128,22 @@ TEST_F(HUDViewTest, AResultAnimationWithoutItsEndEventDoesNotHangTheRound) {
     Seconds(1);
     EXPECT_FALSE(hud->IsResultIconShown());
     EXPECT_TRUE(log.Contains("did not report the end of its \"Lose\" animation"));
+}
+
+TEST_F(HUDViewTest, TheLevelButtonsActOnlyWhileALevelIsLinked) {
+    Music::Level* l = StartLevel();
+    ASSERT_EQ(hud->GetLevel(), l);
+    hud->PauseLevel();
+    EXPECT_TRUE(l->IsPausing());
+    l->Unpause(true);
+    l->EndLevel(false);
+    EXPECT_EQ(hud->GetLevel(), nullptr);
+    hud->PauseLevel();
+    hud->RetryLevel();
+    hud->SkipLevel();
+    EXPECT_FALSE(l->IsPausing());
+    EXPECT_EQ(game->GetState(), Game::State::RUN);
+    EXPECT_FALSE(game->IsLoadRunning());
 }
 
 }  // namespace

@@ -93,26 +93,6 @@ TEST_F(HudInputTest, AClickOnThePauseButtonPausesTheLevel) {
     EXPECT_TRUE(game->IsPaused());
 }
 
-// Until there is a pause screen to take the player back in, a level the window's going to
-// the background paused goes on when the window comes back.
-TEST_F(HudInputTest, ALevelPausedByTheWindowGoesOnWhenItComesBack) {
-    ASSERT_NO_FATAL_FAILURE(StartPlaying());
-    platform->world().SendApplicationPause(true);
-    platform->Tick();
-    EXPECT_TRUE(level->IsPausing());
-    EXPECT_TRUE(game->IsPaused());
-    platform->world().SendApplicationPause(false);
-    platform->Tick();
-    EXPECT_FALSE(level->IsPausing());
-    EXPECT_FALSE(game->IsPaused());
-    EXPECT_EQ(engine::Time::timeScale(), 1);
-    // And the song clock moves again.
-    const double before = level->GetTrackTime();
-    const double start = engine::Time::timeAsDouble();
-    ASSERT_TRUE(RunUntil([&] { return engine::Time::timeAsDouble() - start > 0.3; }));
-    EXPECT_GT(level->GetTrackTime(), before);
-}
-
 void HudInputTest::StartPlaying() {
     app->GenerateLevelList({"demo_song_1"});
     ASSERT_TRUE(game->BeginLevel(nullptr));

@@ -44,6 +44,9 @@ protected:
         OpenCloud(unavailable);
         am = AccountManager::Create();
         am->SetCloud(cloud.get());
+        // Friends are the friend tests'; here the first read of a sign-in is the record's,
+        // which the cases make fail.
+        am->allowFriends = false;
         auto i = std::make_unique<AccountManagerAndroidImpl>();
         impl = i.get();
         engine::RoutineHandle h =

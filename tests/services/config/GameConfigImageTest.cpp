@@ -11,6 +11,7 @@
 #include "services/ImageBytes.h"
 #include "services/config/GameConfigImage.h"
 #include "services/config/RemoteConfig.h"
+#include "support/ShippedSongs.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST(GameConfigImageTest, TheShippedImageHoldsTheCampaign) {
     ASSERT_TRUE(value) << DG_SHIPPED_CONFIG;
     auto config = GameConfigImage::FromImage(*value);
     ASSERT_TRUE(config);
-    EXPECT_EQ(config->levelsData, (std::vector<std::string>{"demo_song_1", "demo_song_2", "demo_song_3"}));
+    EXPECT_EQ(config->levelsData, testsupport::ShippedSongs());
     EXPECT_EQ(config->debugCode, "");
     EXPECT_EQ(config->databaseUrl, "");
     EXPECT_GT(config->audioOffset, 0);

@@ -2,12 +2,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "content/ChartMaker.h"
 #include "content/FileWriter.h"
 #include "content/OggWriter.h"
+#include "content/OnsetDetector.h"
 #include "content/RoadCatalogue.h"
 #include "content/SongDescription.h"
 #include "content/SongRenderer.h"
@@ -21,7 +23,8 @@ constexpr const char* kHelp =
     "Renders the song description SONG.json to Ogg Vorbis (OUT.ogg) or 16-bit PCM WAV\n"
     "(OUT.wav). The same description always gives the same bytes.\n"
     "  --charts DIR   also write the song's beatmaps, DIR/easy.txt, normal.txt, hard.txt,\n"
-    "                 insane.txt, expert.txt and expert_plus.txt, made from its notes\n"
+    "                 insane.txt, expert.txt and expert_plus.txt, made from its notes that\n"
+    "                 are heard as onsets in the written audio\n"
     "  --roads TABLE  the road pieces the charts may lay: the road baker's\n"
     "                 SegmentLengths.json (needed with --charts)\n"
     "  --mono         write one channel instead of two\n"
@@ -85,32 +88,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The charts first: a description whose road the table lacks fails before the long render.
+    // The road first: a description whose road the table lacks fails before the long render.
+    std::optional<Content::RoadCatalogue> roads;
     if (!charts.empty()) {
         std::string table;
         if (!ReadText(roadsPath, table)) {
             std::cerr << "make-song: cannot read " << roadsPath << "\n";
             return 1;
         }
-        auto roads = Content::RoadCatalogue::Parse(table, &error);
+        roads = Content::RoadCatalogue::Parse(table, &error);
         if (!roads) {
             std::cerr << "make-song: " << roadsPath << ": " << error << "\n";
             return 1;
         }
-        std::error_code ec;
-        std::filesystem::create_directories(charts, ec);
-        const auto score = Content::SongScore::Make(*song);
-        for (auto d : Content::ChartMaker::ALL) {
-            auto chart = Content::ChartMaker::Make(*song, score, *roads, d, &error);
-            std::string path = charts + "/" + std::string(Content::ChartMaker::Name(d)) + ".txt";
-            if (!chart) {
-                std::cerr << "make-song: " << in << ": " << error << "\n";
-                return 1;
-            }
-            if (!Content::FileWriter::Write(path, *chart, &error)) {
-                std::cerr << "make-song: " << error << "\n";
-                return 1;
-            }
+        if (!Content::ChartMaker::Make(*song, Content::SongScore::Make(*song), *roads,
+                                       Content::ChartMaker::Difficulty::Easy, &error)) {
+            std::cerr << "make-song: " << in << ": " << error << "\n";
+            return 1;
         }
     }
 
@@ -134,6 +128,30 @@ int main(int argc, char** argv) {
     if (!Content::FileWriter::Write(out, bytes, &error)) {
         std::cerr << "make-song: " << error << "\n";
         return 1;
+    }
+
+    // The charts keep to what is heard in the file just written, as a player hears it.
+    if (!charts.empty()) {
+        auto heard = Content::OnsetDetector::Detect(out, &error);
+        if (!heard) {
+            std::cerr << "make-song: " << error << "\n";
+            return 1;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(charts, ec);
+        const auto score = Content::SongScore::Make(*song);
+        for (auto d : Content::ChartMaker::ALL) {
+            auto chart = Content::ChartMaker::Make(*song, score, *roads, d, &error, &*heard);
+            std::string path = charts + "/" + std::string(Content::ChartMaker::Name(d)) + ".txt";
+            if (!chart) {
+                std::cerr << "make-song: " << in << ": " << error << "\n";
+                return 1;
+            }
+            if (!Content::FileWriter::Write(path, *chart, &error)) {
+                std::cerr << "make-song: " << error << "\n";
+                return 1;
+            }
+        }
     }
     return 0;
 }

@@ -36,7 +36,11 @@ float SteeringBot::ChooseX(const DriveLevel& level, const Car& car) {
     const float band = car.width + OBSTACLE_MARGIN;  // centre distance that keeps two bands apart
     const float depth = std::min(car.length, DriveLevel::MAX_HIT_DETECTION_CAR_LENGTH);
 
-    std::vector<Seen> ahead;
+    // Kept from frame to frame: the lists are rebuilt every frame and their room is reused.
+    thread_local std::vector<Seen> ahead;
+    thread_local std::vector<const Seen*> danger;
+    thread_local std::vector<float> candidates;
+    ahead.clear();
     for (const auto& ref : level.GetActiveTargets()) {
         const Target* t = ref.Get();
         // Gates span the road: there is nothing to aim at.
@@ -57,7 +61,7 @@ float SteeringBot::ChooseX(const DriveLevel& level, const Car& car) {
 
     // Obstacles near enough to matter: before the goal or level with it, and within the look-ahead.
     const float horizon = carZ + level.runSpeed * LOOK_AHEAD_TIME;
-    std::vector<const Seen*> danger;
+    danger.clear();
     for (const Seen& s : ahead) {
         if (s.obstacle && (s.z <= horizon || (goal && s.z <= goal->z + depth))) danger.push_back(&s);
     }
@@ -65,7 +69,7 @@ float SteeringBot::ChooseX(const DriveLevel& level, const Car& car) {
 
     // Where the car may stand: every lane and the points between them, inside the road.
     const float limit = level.trackWidth * 0.5f - car.width * 0.5f;
-    std::vector<float> candidates{desired, carX};
+    candidates.assign({desired, carX});
     const int lanes = static_cast<int>(std::lround(level.numLanes));
     for (int i = 0; i < lanes; ++i) {
         candidates.push_back(level.GetNoteOffset(static_cast<float>(i)));

@@ -1,0 +1,3 @@
+#include "LevelScreenRig.h"
+
+DG_REGISTER_COMPONENT(leveltest::AnsweredLevel)
