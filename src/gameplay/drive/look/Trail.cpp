@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 DG_REGISTER_COMPONENT(DriveGame::Trail)
 
@@ -58,7 +59,13 @@ void Trail::OnDestroy() {
     if (engine::Object* o = trailObject.Get()) engine::Object::Destroy(o);
 }
 
-void Trail::Update() { Step(engine::Time::deltaTime()); }
+void Trail::Update() {
+    // A trail is only ever seen: behind a renderer that draws nothing (headless play) it does
+    // no work at all.
+    engine::RenderSystem* rs = engine::RenderSystem::Get();
+    if (rs && !rs->renderer().WalksScene()) return;
+    Step(engine::Time::deltaTime());
+}
 
 void Trail::Step(float dt) {
     if (n() == 0) return;

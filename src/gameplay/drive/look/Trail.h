@@ -6,7 +6,7 @@
 // seconds and its texture flows along it.
 //
 // The mesh hangs on its own object "Trail" at the scene root (world space), made at creation
-// and destroyed with the trail.
+// and destroyed with the trail. Behind a renderer that draws nothing the trail does nothing.
 #include <memory>
 #include <vector>
 
