@@ -75,12 +75,16 @@ public:
     // Runs fn on the main thread once the task has ended, at the earliest in the next frame.
     const Task& ContinueWith(std::function<void(const Task&)> fn) const {
         assert(state_);
-        auto state = state_;
-        auto run = [state, fn = std::move(fn)] { Call(fn, Task(state)); };
-        if (state->status != TaskStatus::Running)
-            HandOff::Post(std::move(run));
-        else
-            state->continuations.push_back(std::move(run));
+        if (state_->status != TaskStatus::Running) {
+            HandOff::Post([state = state_, fn = std::move(fn)] { Call(fn, Task(state)); });
+            return *this;
+        }
+        // Kept in the task's own state, so it holds that state weakly: a task that nobody
+        // ends (its service went first) must still be freed. The end holds it while it runs.
+        std::weak_ptr<detail::TaskState<T>> weak = state_;
+        state_->continuations.push_back([weak, fn = std::move(fn)] {
+            if (auto state = weak.lock()) Call(fn, Task(state));
+        });
         return *this;
     }
 

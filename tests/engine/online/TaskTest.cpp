@@ -94,6 +94,20 @@ TEST_F(TaskTest, AContinuationAddedAfterTheEndStillWaitsForTheNextFrame) {
     EXPECT_EQ(calls, std::vector<std::string>{"late"});
 }
 
+// A service that goes before answering drops its source: the task, its continuations and
+// what they hold are freed, not kept alive by the continuation's own hold on the task.
+TEST_F(TaskTest, ATaskNobodyEndsIsFreedWithWhatItsContinuationsHold) {
+    auto held = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = held;
+    {
+        TaskSource<int> source;
+        source.GetTask().ContinueWith([held](const Task<int>&) {});
+        held.reset();
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(TaskTest, TheFirstEndWinsAndContinuationsRunInTheOrderAdded) {
     TaskSource<int> source;
     std::vector<int> order;
