@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/render/CubeFace.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -36,30 +37,6 @@ std::array<double, 9> Basis(double x, double y, double z) {
             std::sqrt(15 / (16 * kPi)) * (x * x - y * y)};
 }
 
-// The direction GL looks up for face coordinates a (across) and b (down), both -1 to 1.
-void FaceDirection(int face, double a, double b, double d[3]) {
-    switch (face) {
-        case 0:
-            d[0] = 1, d[1] = -b, d[2] = -a;
-            break;
-        case 1:
-            d[0] = -1, d[1] = -b, d[2] = a;
-            break;
-        case 2:
-            d[0] = a, d[1] = 1, d[2] = b;
-            break;
-        case 3:
-            d[0] = a, d[1] = -1, d[2] = -b;
-            break;
-        case 4:
-            d[0] = a, d[1] = -b, d[2] = 1;
-            break;
-        default:
-            d[0] = -a, d[1] = -b, d[2] = -1;
-            break;
-    }
-}
-
 Coeffs Bake(const engine::Texture& cube) {
     Coeffs c{};
     const int s = cube.Width();
@@ -72,7 +49,7 @@ Coeffs Bake(const engine::Texture& cube) {
                 const double r2 = 1 + a * a + b * b;
                 const double solidAngle = texel * texel / (r2 * std::sqrt(r2));
                 double d[3];
-                FaceDirection(face, a, b, d);
+                engine::CubeFaceDirection(face, a, b, d);
                 const double len = std::sqrt(r2);
                 const auto y9 = Basis(d[0] / len, d[1] / len, d[2] / len);
                 const uint8_t* p = &px[(static_cast<size_t>(y) * s + x) * 4];

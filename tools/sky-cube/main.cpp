@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/CubeFace.h"
 #include "engine/render/Image.h"
 
 namespace {
@@ -338,26 +339,7 @@ int main(int argc, char** argv) {
                 const float a = (2.0f * (static_cast<float>(x) + 0.5f) / static_cast<float>(size)) - 1.0f;
                 const float b = (2.0f * (static_cast<float>(y) + 0.5f) / static_cast<float>(size)) - 1.0f;
                 float d[3];
-                switch (face) {
-                    case 0:
-                        d[0] = 1, d[1] = -b, d[2] = -a;
-                        break;
-                    case 1:
-                        d[0] = -1, d[1] = -b, d[2] = a;
-                        break;
-                    case 2:
-                        d[0] = a, d[1] = 1, d[2] = b;
-                        break;
-                    case 3:
-                        d[0] = a, d[1] = -1, d[2] = -b;
-                        break;
-                    case 4:
-                        d[0] = a, d[1] = -b, d[2] = 1;
-                        break;
-                    default:
-                        d[0] = -a, d[1] = -b, d[2] = -1;
-                        break;
-                }
+                engine::CubeFaceDirection(face, a, b, d);
                 const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
                 for (float& v : d) v /= len;
                 const Rgb c = SkyAt(*sky, d, size);

@@ -2,6 +2,7 @@
 
 #include "engine/online/Database.h"
 #include "services/accounts/AccountManager.h"
+#include "services/accounts/DatabaseAnswer.h"
 #include "shell/orvane/Logger.h"
 
 namespace Orvane::Accounts {
@@ -12,18 +13,6 @@ using engine::online::Task;
 using ErrorCode = AccountRequest::ErrorCode;
 
 namespace {
-template <class T>
-bool Failed(const Task<T>& t) {
-    if (t.IsCanceled()) {
-        Logger::Error("Database query was canceled.");
-        return true;
-    }
-    if (t.IsFaulted()) {
-        Logger::Error("Database error :" + t.Error());
-        return true;
-    }
-    return false;
-}
 void Call(const UserFriendDatabase::Action& a) {
     if (a) a();
 }
@@ -68,7 +57,7 @@ void UserFriendDatabase::GetFriendList(AccountRequest::Ptr request) {
     }
     std::weak_ptr<bool> guard = alive;
     db->GetValue(path + "/" + uid).ContinueWith([this, guard, request, uid](const Task<DataSnapshot>& t) {
-        if (Failed(t)) return request->SetDone(ErrorCode::FAILURE);
+        if (LogIfNotCompleted(t)) return request->SetDone(ErrorCode::FAILURE);
         auto list = std::make_shared<std::vector<UserFriendData>>();
         for (const DataSnapshot& child : t.Result().Children())
             if (auto data = CreateUserFriendData(child.Key(), child.GetRawJsonValue()))
@@ -90,8 +79,9 @@ void UserFriendDatabase::Write(const UserFriendData& data, bool remove, Action o
     Task<Done> t = remove
                        ? db->RemoveValue(FriendPath(uid, data.userId))
                        : db->SetRawJsonValue(FriendPath(uid, data.userId), UserFriendData::Serialize(data));
-    t.ContinueWith(
-        [onSuccess, onFailure](const Task<Done>& done) { Call(Failed(done) ? onFailure : onSuccess); });
+    t.ContinueWith([onSuccess, onFailure](const Task<Done>& done) {
+        Call(LogIfNotCompleted(done) ? onFailure : onSuccess);
+    });
 }
 
 void UserFriendDatabase::UpdateFriend(const UserFriendData& data, Action onSuccess, Action onFailure) {

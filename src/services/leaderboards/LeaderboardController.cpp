@@ -4,6 +4,7 @@
 
 #include "engine/online/Database.h"
 #include "services/accounts/AccountManager.h"
+#include "services/accounts/DatabaseAnswer.h"
 #include "shell/orvane/Logger.h"
 
 namespace Orvane::Accounts {
@@ -14,20 +15,6 @@ using engine::online::Task;
 using ErrorCode = AccountRequest::ErrorCode;
 
 namespace {
-
-// Logs a database answer that did not complete; true for such an answer.
-template <class T>
-bool Failed(const Task<T>& t) {
-    if (t.IsCanceled()) {
-        Logger::Error("Database query was canceled.");
-        return true;
-    }
-    if (t.IsFaulted()) {
-        Logger::Error("Database error :" + t.Error());
-        return true;
-    }
-    return false;
-}
 
 void SortBestFirst(std::vector<LeaderboardUserScore>& list) { std::sort(list.begin(), list.end()); }
 
@@ -73,7 +60,7 @@ void LeaderboardController::GetTopScores(const std::string& path, int total, Acc
     engine::online::Database* db = Database(request);
     if (!db) return;
     db->GetOrderedChildren(path, "s", total).ContinueWith([request](const Task<DataSnapshot>& t) {
-        if (Failed(t)) return request->SetDone(ErrorCode::FAILURE);
+        if (LogIfNotCompleted(t)) return request->SetDone(ErrorCode::FAILURE);
         std::vector<LeaderboardUserScore> list;
         for (const DataSnapshot& child : t.Result().Children())
             if (auto entry = CreateLeaderboardUserScore(child.Key(), child.GetRawJsonValue()))
@@ -103,7 +90,7 @@ void LeaderboardController::GetUserScore(const std::string& path, const std::str
     if (!db) return;
     db->GetValue(path + "/" + userId)
         .ContinueWith([request, key, now, userId, cache = userScoreCache](const Task<DataSnapshot>& t) {
-            if (Failed(t)) return request->SetDone(ErrorCode::FAILURE);
+            if (LogIfNotCompleted(t)) return request->SetDone(ErrorCode::FAILURE);
             auto entry = t.Result().Exists()
                              ? CreateLeaderboardUserScore(userId, t.Result().GetRawJsonValue())
                              : std::nullopt;
@@ -122,7 +109,7 @@ void LeaderboardController::SetUserScore(const std::string& path, const std::str
     if (!db) return;
     db->SetRawJsonValue(path + "/" + userId, LeaderboardUserScore::Serialize(record))
         .ContinueWith([request](const Task<Done>& t) {
-            request->SetDone(Failed(t) ? ErrorCode::FAILURE : ErrorCode::SUCCESS);
+            request->SetDone(LogIfNotCompleted(t) ? ErrorCode::FAILURE : ErrorCode::SUCCESS);
         });
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/CubeFace.h"
 #include "engine/render/Image.h"
 
 #ifdef DG_BAKE_SH
@@ -30,26 +31,7 @@ void WriteSky(const fs::path& file, const Radiance& radiance, int size = 32) {
             for (int x = 0; x < size; ++x) {
                 const double a = 2.0 * (x + 0.5) / size - 1, b = 2.0 * (y + 0.5) / size - 1;
                 double d[3];
-                switch (face) {
-                    case 0:
-                        d[0] = 1, d[1] = -b, d[2] = -a;
-                        break;
-                    case 1:
-                        d[0] = -1, d[1] = -b, d[2] = a;
-                        break;
-                    case 2:
-                        d[0] = a, d[1] = 1, d[2] = b;
-                        break;
-                    case 3:
-                        d[0] = a, d[1] = -1, d[2] = -b;
-                        break;
-                    case 4:
-                        d[0] = a, d[1] = -b, d[2] = 1;
-                        break;
-                    default:
-                        d[0] = -a, d[1] = -b, d[2] = -1;
-                        break;
-                }
+                engine::CubeFaceDirection(face, a, b, d);
                 const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
                 const double v = radiance(d[0] / len, d[1] / len, d[2] / len);
                 uint8_t* p =
