@@ -72,6 +72,8 @@ public:
     int GetLevelIndexPos() const { return levelIndexPos; }
     // The next NextLevel() moves the cursor one entry back instead of on (not below 0).
     void StepBackOnNextAdvance() { advanceStep = -1; }
+    // A level starts without the advance that was asked for: the next one moves on as usual.
+    void ForgetPendingAdvance() { advanceStep = 1; }
     // Forgets every completed level and puts the cursor on the first entry; with hold, the
     // next NextLevel() leaves it there (the running level ends as won and must not skip it).
     void Restart(bool holdNextAdvance);

@@ -206,6 +206,8 @@ public:
     int GetLevelIndexPos() const { return campaign.GetLevelIndexPos(); }
     // After a win; true when an unplayed campaign entry remains at the cursor.
     bool NextLevel();
+    // A level starts: a cursor move that a debug command left for the win screen is dropped.
+    void ForgetPendingAdvance() { campaign.ForgetPendingAdvance(); }
     // Solo play of a song picked on the selection screen; returns its campaign index or -1.
     int SetSoloLevel(const std::string& levelName) { return campaign.SetSoloLevel(levelName); }
     void SetSoloLevelId(int id) { campaign.SetSoloLevelId(id); }
