@@ -137,16 +137,26 @@ std::string Campaign::GetNextLevelName() const {
 
 bool Campaign::NextLevel() {
     const int size = static_cast<int>(levelIndices.size());
+    const int step = advanceStep;
+    advanceStep = 1;
     if (!isSoloLevel) {
         if (levelIndexPos >= size) return false;
-        levelIndexPos++;
+        levelIndexPos = std::max(0, levelIndexPos + step);
     } else {
         const int solo = soloLevelId;
         SetSoloLevelId(-1);
         if (levelIndexPos >= size) return false;
-        if (solo >= 0 && levelIndices[levelIndexPos] == solo) levelIndexPos++;
+        if (solo >= 0 && levelIndices[levelIndexPos] == solo)
+            levelIndexPos = std::max(0, levelIndexPos + step);
     }
     return levelIndexPos < size;
+}
+
+void Campaign::Restart(bool holdNextAdvance) {
+    savedLevelHashes.clear();
+    levelIndexPos = 0;
+    advanceStep = holdNextAdvance ? 0 : 1;
+    if (levelList) Rebuild(Anchor{});
 }
 
 // ---------------------------------------------------------------- solo play

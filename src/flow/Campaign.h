@@ -70,6 +70,13 @@ public:
     bool SaveLevel(const std::string& levelName);
 
     int GetLevelIndexPos() const { return levelIndexPos; }
+    // The next NextLevel() moves the cursor one entry back instead of on (not below 0).
+    void StepBackOnNextAdvance() { advanceStep = -1; }
+    // A level starts without the advance that was asked for: the next one moves on as usual.
+    void ForgetPendingAdvance() { advanceStep = 1; }
+    // Forgets every completed level and puts the cursor on the first entry; with hold, the
+    // next NextLevel() leaves it there (the running level ends as won and must not skip it).
+    void Restart(bool holdNextAdvance);
     int GetNumPlayedLevels() const { return numPlayedLevels; }
     int GetStartLevelNumber() const { return startLevelNumber; }
     const std::vector<int>& GetLevelIndices() const { return levelIndices; }
@@ -94,6 +101,8 @@ private:
     int numPlayedLevels = 0;
     int startLevelNumber = 0;
     int levelIndexPos = 0;
+    // What the next NextLevel() adds to the cursor.
+    int advanceStep = 1;
     bool isSoloLevel = false;
     int soloLevelId = -1;
     std::string soloLevelName;

@@ -702,13 +702,6 @@ void GameApplication::FixSave() {
     SaveData();
 }
 
-void GameApplication::EnableDebugMode() {
-    if (isDebugMode) return;
-    if (Game* g = game.Get()) g->ShowDebugButton();
-    isDebugMode = true;
-    if (MopubMediation* ads = MopubMediation::Instance()) ads->TurnOffAds();
-}
-
 void GameApplication::ApplyRemoveAds() {
     const auto* data = GetUserData();
     const bool removeAds = data && data->removeAds;

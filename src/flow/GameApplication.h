@@ -17,18 +17,20 @@
 // What the player has (coins, owned songs and cars, the active car) lives in the player's
 // record, held by the account manager (AccountManager) and kept on the device and in the
 // cloud; this object reads and changes it there. Without an account manager there is no
-// record: the balance reads 0 and changes do nothing. The debug mode is a flag and the
-// HUD's debug button (no console yet). Languages are in Localization.h.
+// record: the balance reads 0 and changes do nothing. The debug mode and its console
+// commands are in GameDebug.cpp. Languages are in Localization.h.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/console/CommandArg.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Multicast.h"
 #include "engine/core/Routine.h"
@@ -52,6 +54,7 @@ class AccountRequest;
 class UserData;
 }  // namespace Orvane::Accounts
 namespace engine {
+class CommandConsole;
 class Template;
 class Texture;
 }  // namespace engine
@@ -207,6 +210,8 @@ public:
     int GetLevelIndexPos() const { return campaign.GetLevelIndexPos(); }
     // After a win; true when an unplayed campaign entry remains at the cursor.
     bool NextLevel();
+    // A level starts: a cursor move that a debug command left for the win screen is dropped.
+    void ForgetPendingAdvance() { campaign.ForgetPendingAdvance(); }
     // Solo play of a song picked on the selection screen; returns its campaign index or -1.
     int SetSoloLevel(const std::string& levelName) { return campaign.SetSoloLevel(levelName); }
     void SetSoloLevelId(int id) { campaign.SetSoloLevelId(id); }
@@ -251,7 +256,7 @@ public:
     std::string GetNextCarName(const std::string& name) const;
     std::string GetPrevCarName(const std::string& name) const;
 
-    // ---------------------------------------------------------------- inventory and debug mode
+    // ---------------------------------------------------------------- inventory
 
     // The account manager's record of the player; null without an account manager.
     Orvane::Accounts::UserData* GetUserData() const;
@@ -300,11 +305,28 @@ public:
     std::shared_ptr<Orvane::Accounts::AccountRequest> UpdateRemoteScore(const SongData& song,
                                                                         BeatmapDifficulty d, int score);
 
+    // ---------------------------------------------------------------- debug mode
+
     void SetDebugCode(const std::string& code) { debugCode = code; }
     const std::string& GetDebugCode() const { return debugCode; }
-    // On from the first EnableDebugMode() for the rest of the run.
+    // On from the first EnableDebugMode() for the rest of the run: ads off, the HUD's debug
+    // button, and the command console (an object "Terminal" under this one) with the debug
+    // commands; opening the console shows "UI/Views/Debug". The debug code is never logged.
     bool IsDebugMode() const { return isDebugMode; }
     void EnableDebugMode();
+    engine::CommandConsole* GetTerminal() const;
+    // Every campaign level unplayed again, the cursor on the first entry; a running level ends
+    // as won (its win screen then starts the campaign over).
+    void ResetGame();
+    // The console's commands (GameDebug.cpp says what each does).
+    using CommandArgs = std::span<const engine::CommandArg>;
+    void ForceNextLevel(CommandArgs args);
+    void ForcePrevLevel(CommandArgs args);
+    void ResetGame(CommandArgs) { ResetGame(); }
+    void ClearSave(CommandArgs args);
+    void WhoAmI(CommandArgs args);
+    void ShowMediation(CommandArgs args);
+    void SendPushMessage(CommandArgs args);
     // Ads off while the player's record has its remove-ads flag, on again when it is cleared.
     void ApplyRemoveAds();
 
@@ -420,6 +442,11 @@ private:
     std::map<std::string, UpdateCallbacks> updateDownloadBundleCallbacks;
     std::string debugCode;
     bool isDebugMode = false;
+    engine::Ref<engine::CommandConsole> terminal;
+    void RegisterDebugCommands(engine::CommandConsole& console);
+    void OnTerminalToggled(bool open);
+    // Ends the running level as won (RUN only); false when none runs.
+    bool EndLevelAsWon();
     engine::Ref<Game> game;
     Localization localization;
     bool hasUnsavedUserData = false;

@@ -230,6 +230,7 @@ engine::Routine Game::UnloadLevelScene(Base::Level* old) {
 
 void Game::InitLevel(Base::Level* newLevel, bool isRefresh) {
     CheckRewardedAds();
+    if (GameApplication* a = GameApplication::Instance()) a->ForgetPendingAdvance();
     if (GameHud* h = GetGameHud()) h->ClearProgress();
     level = engine::Ref<Base::Level>(newLevel);
     deltaTime = 0;
