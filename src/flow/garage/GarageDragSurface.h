@@ -1,0 +1,39 @@
+#pragma once
+// The garage scene's full-screen drag surface: hands the pointer events that reach it to
+// the garage, which turns the view.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/UIPointerEventData.h"
+#include "flow/garage/Garage.h"
+
+namespace DriveGame {
+
+class GarageDragSurface : public engine::Component,
+                          public engine::IPointerDownHandler,
+                          public engine::IPointerUpHandler,
+                          public engine::IDragHandler {
+    DG_COMPONENT("DriveGame.GarageDragSurface")
+public:
+    engine::Ref<Garage> garage;
+
+    template <class V>
+    void Fields(V& v) {
+        v("garage", garage);
+    }
+
+    void OnPointerDown(engine::UIPointerEventData& e) override {
+        if (Garage* g = garage.Get()) g->OnPointerDown(e);
+    }
+    void OnPointerUp(engine::UIPointerEventData& e) override {
+        if (Garage* g = garage.Get()) g->OnPointerUp(e);
+    }
+    void OnDrag(engine::UIPointerEventData& e) override {
+        if (Garage* g = garage.Get()) g->OnDrag(e);
+    }
+};
+
+}  // namespace DriveGame
