@@ -1,6 +1,6 @@
 #pragma once
-// The garage scene's full-screen drag surface: hands the pointer events that reach it to
-// the garage, which turns the view.
+// A full-screen drag surface: hands the pointer events that reach it to the garage (the
+// one set, else the loaded scene's), which turns the view.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,14 +26,18 @@ public:
     }
 
     void OnPointerDown(engine::UIPointerEventData& e) override {
-        if (Garage* g = garage.Get()) g->OnPointerDown(e);
+        if (Garage* g = Target()) g->OnPointerDown(e);
     }
     void OnPointerUp(engine::UIPointerEventData& e) override {
-        if (Garage* g = garage.Get()) g->OnPointerUp(e);
+        if (Garage* g = Target()) g->OnPointerUp(e);
     }
     void OnDrag(engine::UIPointerEventData& e) override {
-        if (Garage* g = garage.Get()) g->OnDrag(e);
+        if (Garage* g = Target()) g->OnDrag(e);
     }
+
+private:
+    // A surface on the garage screen finds the scene's garage once it has loaded.
+    Garage* Target() const { return garage.Get() ? garage.Get() : Garage::Instance(); }
 };
 
 }  // namespace DriveGame
