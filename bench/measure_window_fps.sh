@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
-# Frames per second of the running game in a 540x960 window on this machine's OpenGL
-# (software GL under Xvfb when there is no display). Usage: measure_window_fps.sh BUILD_DIR
+# Frames per second of the running game (the first song's level, with every effect on) in a
+# 1080x1920 window on this machine's OpenGL (software GL under Xvfb when there is no display),
+# with no vsync and no frame pacing, so the figure is what a frame costs. Prints the median of
+# the runs and the target.
+# Usage: measure_window_fps.sh [BUILD_DIR] [WxH] [RUNS]
 set -euo pipefail
 build="${1:-build/release}"
+size="${2:-1080x1920}"
+runs="${3:-3}"
+target=60
 game="$build/src/app/drivegame"
 [ -x "$game" ] || { echo "no $game: build it first" >&2; exit 1; }
 data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+w="${size%x*}"
+h="${size#*x}"
 run() {
-  if [ -z "${DISPLAY:-}" ]; then xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; else "$@"; fi
+  if [ -z "${DISPLAY:-}" ]; then xvfb-run -a -s "-screen 0 $((w + 64))x$((h + 64))x24" "$@"; else "$@"; fi
 }
-# Two runs of different length: the difference is pure frames, the start-up cancels out.
-t() { local s e; s=$(date +%s.%N); run "$game" --frames "$1" --data-dir "$data" >/dev/null 2>&1 || { echo "the game failed" >&2; exit 1; }; e=$(date +%s.%N); awk -v a="$s" -v b="$e" "BEGIN{print b-a}"; }
-short=$(t 300)
-long=$(t 1500)
-awk -v l="$long" -v s="$short" "BEGIN{printf \"frames per second: %.0f\\n\", 1200/(l-s)}"
+# Two runs of different length: the difference is frames of the level, the start-up cancels out.
+t() {
+  local s e
+  s=$(date +%s.%N)
+  run "$game" --frames "$1" --data-dir "$data" --size "$size" --no-frame-cap >/dev/null 2>&1 || { echo "the game failed" >&2; exit 1; }
+  e=$(date +%s.%N)
+  awk -v a="$s" -v b="$e" "BEGIN{print b-a}"
+}
+figures=()
+for _ in $(seq "$runs"); do
+  short=$(t 200)
+  long=$(t 800)
+  figures+=("$(awk -v l="$long" -v s="$short" "BEGIN{printf \"%.1f\", 600/(l-s)}")")
+done
+median=$(printf '%s\n' "${figures[@]}" | sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
+echo "window ${size} frames per second: ${median} (runs: ${figures[*]}; target >= ${target})"

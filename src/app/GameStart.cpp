@@ -15,6 +15,9 @@ GameStart::GameStart(const GameStartOptions& options) : options_(options) {
     engine::Preferences::OpenShared(engine::Folders::PersistentData() + "/" + engine::Preferences::kFileName);
     engine::PlatformConfig pc;
     pc.headless = options_.headless;
+    pc.width = options_.width;
+    pc.height = options_.height;
+    pc.frameCap = options_.frameCap;
     platform_ = std::make_unique<engine::Platform>(pc);
 }
 

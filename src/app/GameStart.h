@@ -18,6 +18,9 @@ struct GameStartOptions {
     std::string dataDir;
     // A scene of assets/Scenes to load instead of the game; empty: the game.
     std::string scene;
+    // The window's size in pixels (a phone's portrait screen by default).
+    int width = 540, height = 960;
+    bool frameCap = true;  // off: frames as fast as they are drawn (measuring)
 };
 
 class GameStart {

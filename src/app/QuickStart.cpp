@@ -49,7 +49,10 @@ engine::Routine QuickStart::Run() {
         co_return;
     }
     app->GenerateLevelList(songs);
-    if (!game->BeginLevel(nullptr)) {
+    const bool playing = game->BeginLevel(nullptr);
+    if (playing) {
+        co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};
+    } else {
         // A first song that is locked or has no bundle: the player picks one on the song list.
         engine::Log::Info("[drivegame] the first song cannot be started; the song list opens");
         game->ShowLevelSelection();
@@ -57,12 +60,7 @@ engine::Routine QuickStart::Run() {
         // Before the fade: a song picked as the list shows must not have its load's state
         // overwritten.
         game->SetState(Game::State::SELECT_LEVEL);
-        if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
-        ServiceStart::MarkStartUpDone();
-        outcome = Outcome::Playing;
-        co_return;
     }
-    co_await engine::WaitUntil{[game] { return game->GetState() != Game::State::LOADING; }};
     // As the start-up sequence will: the overlay the load faded in goes once the level runs.
     if (UIManager* views = UIManager::Instance()) co_await views->FadeOutOverlay();
     // As the start-up's end does: the banner, and the flow controller told of reward videos.
@@ -70,10 +68,10 @@ engine::Routine QuickStart::Run() {
     if (MopubMediation* ads = MopubMediation::Instance()) ads->ShowBanner();
     game->CheckRewardedAds();
     game->RegisterRewardedAds();
-    if (game->GetState() == Game::State::RUN) {
+    if (!playing || game->GetState() == Game::State::RUN) {
         ServiceStart::MarkStartUpDone();
         outcome = Outcome::Playing;
-        engine::Log::Info("[drivegame] playing " + songs.front());
+        engine::Log::Info(playing ? "[drivegame] playing " + songs.front() : "[drivegame] on the song list");
     } else {
         Fail("the first song did not start");
     }

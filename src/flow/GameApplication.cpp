@@ -562,6 +562,25 @@ std::shared_ptr<Orvane::Accounts::AccountRequest> GameApplication::UpdateRemoteS
     return request;
 }
 
+void GameApplication::RecordChanged(bool save) {
+    if (!save) {
+        hasUnsavedUserData = true;
+        return;
+    }
+    hasUnsavedUserData = false;
+    MarkChanged();
+}
+
+void GameApplication::OnApplicationPause(bool paused) {
+    // A phone may end a game in the background without a word: what a level added to the
+    // record (checkpoint coins) is saved when the game leaves the screen.
+    if (paused && hasUnsavedUserData) RecordChanged(true);
+}
+
+void GameApplication::OnApplicationQuit() {
+    if (hasUnsavedUserData) RecordChanged(true);
+}
+
 int GameApplication::GetCoinAmount() const {
     const auto* data = GetUserData();
     return data ? data->coin : 0;
@@ -573,7 +592,7 @@ void GameApplication::AddCoin(int value, bool saveToDisk) {
     data->AddCoin(value);
     if (Game* g = Game::Instance()) g->NotifyCoinChanged();
     if (Context::Root) Context::Root->SetData("game.coin", ContextObject(data->coin));
-    if (saveToDisk) MarkChanged();
+    RecordChanged(saveToDisk);
 }
 
 bool GameApplication::HasSong(int id) const {
@@ -590,14 +609,14 @@ void GameApplication::SaveSong(int id, bool saveToDisk) {
     auto* data = GetUserData();
     if (!data) return;
     data->AddSong(id);
-    if (saveToDisk) MarkChanged();
+    RecordChanged(saveToDisk);
 }
 
 void GameApplication::SaveCar(int id, bool saveToDisk) {
     auto* data = GetUserData();
     if (!data) return;
     data->AddCar(id);
-    if (saveToDisk) MarkChanged();
+    RecordChanged(saveToDisk);
 }
 
 bool GameApplication::OwnsSong(const SongData& song) const {
@@ -613,7 +632,7 @@ bool GameApplication::SetActiveCar(int id, bool saveToDisk) {
     const CarData* car = GetCarData(id);
     if (!data || !car || !OwnsCar(*car) || data->activeCar == id) return false;
     data->activeCar = id;
-    if (saveToDisk) MarkChanged();
+    RecordChanged(saveToDisk);
     return true;
 }
 
@@ -639,7 +658,7 @@ void GameApplication::SetupUserData() {
     if (const CarData* def = GetDefaultCarData()) data->activeCar = def->id;
 }
 
-void GameApplication::UploadData() { MarkChanged(); }
+void GameApplication::UploadData() { RecordChanged(true); }
 
 void GameApplication::FixSave() {
     auto* data = GetUserData();
@@ -676,7 +695,7 @@ void GameApplication::FixSave() {
             }
         }
     }
-    if (changed) MarkChanged();
+    if (changed) RecordChanged(true);
     if (!hadItems) return;
     // The record holding the items is saved: the progress file no longer needs to carry them.
     savedItemHashes.reset();

@@ -95,6 +95,10 @@ public:
     void Awake() override;
     // Advances the bundle download queue.
     void Update() override;
+    // Changes made to the player's record without saving (checkpoint coins) are saved when
+    // the game goes to the background or quits.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // Settings, the bundle manifest and the saved progress, read at once.
     void Init();
@@ -276,6 +280,8 @@ public:
     // balance and sets the default car when none is active.
     void SetupUserData();
     void UploadData();
+    // Whether the record holds changes made without saving.
+    bool HasUnsavedUserData() const { return hasUnsavedUserData; }
     // At the start of play: carries the active car of older games and the owned cars of a
     // version-3 progress file into the record; once the record holding them is saved, the
     // progress file is written again as version 4.
@@ -389,6 +395,8 @@ public:
 
 private:
     bool InstallFile(const std::string& path, const char* what);
+    // After a change of the record: saved (and uploaded) at once, or marked unsaved.
+    void RecordChanged(bool save);
     // Runs change on the named car's save; writes it when it changed and `save` is set.
     template <class Change>
     bool ChangeCarSave(const std::string& name, bool save, Change change);
@@ -414,4 +422,5 @@ private:
     bool isDebugMode = false;
     engine::Ref<Game> game;
     Localization localization;
+    bool hasUnsavedUserData = false;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/bundle/SongBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
 #include "engine/core/Object.h"
@@ -11,11 +12,13 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/store/AtomicFile.h"
+#include "flow/Game.h"
+#include "flow/GameApplication.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "gameplay/drive/play/SteeringBot.h"
-#include "flow/GameApplication.h"
-#include "engine/bundle/SongBundle.h"
-#include "flow/Game.h"
+#include "services/accounts/AccountManager.h"
+#include "services/accounts/FirebaseUserDatabase.h"
+#include "services/accounts/UserData.h"
 #include "shell/views/UIManager.h"
 
 namespace DriveGame {
@@ -59,8 +62,8 @@ void ListSong(GameApplication& app, const std::string& name) {
     s.sceneName = name;
     s.dataPath = {DataLocation::LOCAL_STREAMING, "Songs/" + name};
     s.price.type = PriceType::FREE;
-    for (int d = static_cast<int>(BeatmapDifficulty::EASY); d <= static_cast<int>(BeatmapDifficulty::EXPERT_PLUS);
-         d++)
+    for (int d = static_cast<int>(BeatmapDifficulty::EASY);
+         d <= static_cast<int>(BeatmapDifficulty::EXPERT_PLUS); d++)
         s.difficulties.push_back(static_cast<BeatmapDifficulty>(d));
     std::string why;
     if (c.songs.Add(std::move(s), &why))
@@ -70,6 +73,17 @@ void ListSong(GameApplication& app, const std::string& name) {
 }
 
 }  // namespace
+
+void PlaySession::BindPlayerRecord() {
+    // Coins and the active car live in the player's record, which the start-up sequence binds.
+    // Played without it, the Game scene's account manager has no record: checkpoint coins
+    // would go nowhere. The record is then kept on the device only.
+    using namespace Orvane::Accounts;
+    AccountManager* accounts = AccountManager::Instance();
+    if (!accounts) accounts = AccountManager::Create();
+    if (!accounts->IsInitialised())
+        accounts->InitLocalOnly(std::make_unique<FirebaseUserDatabase<UserData>>());
+}
 
 PlaySession::~PlaySession() {
     if (Game* g = game.Get()) g->onLevelPrepared = nullptr;
@@ -111,6 +125,7 @@ bool PlaySession::Start(const Options& options, const Tick& tick, std::string* e
     game = engine::Ref<Game>(g);
     GameApplication* app = GameApplication::Instance();
     if (!app) app = GameApplication::Create();
+    BindPlayerRecord();
     if (!app->HasGameData()) {
         app->Init();
         engine::RoutineHandle data = app->StartRoutine(app->LoadGameData());
@@ -136,7 +151,8 @@ bool PlaySession::Start(const Options& options, const Tick& tick, std::string* e
     app->SetActiveDifficulty(difficulty);
     coinsAtStart = app->GetCoinAmount();
     std::shared_ptr<engine::Template> car;
-    if (!app->GetDefaultCarData()) car = engine::Resources::Load<engine::Template>(options.fallbackCarTemplate);
+    if (!app->GetDefaultCarData())
+        car = engine::Resources::Load<engine::Template>(options.fallbackCarTemplate);
     g->onLevelPrepared = [chart, car](Base::Level* l) {
         auto* drive = dynamic_cast<DriveLevel*>(l);
         if (!drive) return;
@@ -156,7 +172,9 @@ bool PlaySession::Start(const Options& options, const Tick& tick, std::string* e
     level = engine::Ref<DriveLevel>(l);
 
     if (options.bot)
-        engine::Object::Create("SteeringBot", l->gameObject()->scene())->AddComponent<SteeringBot>()->SetLevel(l);
+        engine::Object::Create("SteeringBot", l->gameObject()->scene())
+            ->AddComponent<SteeringBot>()
+            ->SetLevel(l);
     return true;
 }
 

@@ -7,7 +7,8 @@
 // the wheel, and the result is reported once the level declares it.
 //
 // It needs a world with the engine's services around it (a Platform); whatever of the game
-// is already there is used.
+// is already there is used. Without the start-up sequence the player's record (where the
+// level's coins go) is bound to the device only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,8 @@ public:
     static std::string FormatResult(const Result& result, double wallSeconds);
 
 private:
+    static void BindPlayerRecord();
+
     engine::Ref<Game> game;
     engine::Ref<DriveLevel> level;
     int coinsAtStart = 0;

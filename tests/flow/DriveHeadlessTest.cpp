@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
+#include "flow/GameApplication.h"
 #include "flow/PlaySession.h"
 #include "gameplay/drive/DriveLevel.h"
 #include "support/FrameRunner.h"
@@ -66,6 +67,9 @@ TEST_F(DriveHeadlessTest, TheBotWinsADemoSongAtNormal) {
     EXPECT_GT(r.good, 0);
     EXPECT_GT(r.score, 0);
     EXPECT_EQ(r.checkpoints, 7);
+    // Each checkpoint's coins land in the player's record, though no start-up bound one.
+    EXPECT_EQ(r.coins, 7 * GameApplication::Instance()->GetGameParams().checkpointCoin);
+    EXPECT_GT(r.coins, 0);
     EXPECT_GE(r.songTime, session.GetLevel()->GetEndTrackTime());
     // Most notes are hit: the bot steers for them.
     EXPECT_GT(r.good, 4 * (r.bad + r.none)) << PlaySession::FormatResult(r, 0);

@@ -7,6 +7,7 @@
 #include "flow/AppRig.h"
 #include "flow/CatalogueReader.h"
 #include "flow/ProgressFile.h"
+#include "services/accounts/AccountRequest.h"
 #include "services/accounts/UserData.h"
 #include "shell/binding/Context.h"
 #include "shell/orvane/OfflineData.h"
@@ -99,6 +100,45 @@ TEST_F(InventoryTest, CoinsGoThroughTheRecordAndSaveOnlyWhenAsked) {
     app->AddCoin(0, true);
     EXPECT_EQ(PublishedCoin(), -7);
     EXPECT_EQ(Saved().version, 2);
+}
+
+// Checkpoint coins are added without saving; a game sent to the background or quit keeps them.
+TEST_F(InventoryTest, UnsavedChangesAreSavedWhenTheGameLeavesTheScreenOrQuits) {
+    Record();
+    app->OnApplicationPause(true);
+    EXPECT_EQ(Saved().version, 0) << "nothing unsaved: nothing written";
+    app->AddCoin(5, false);
+    app->OnApplicationPause(false);
+    EXPECT_EQ(Saved().coin, 0) << "coming back saves nothing";
+    app->OnApplicationPause(true);
+    EXPECT_EQ(Saved().coin, 5);
+    EXPECT_FALSE(app->HasUnsavedUserData());
+    const int version = Saved().version;
+    app->OnApplicationQuit();
+    EXPECT_EQ(Saved().version, version) << "saved once";
+    app->AddCoin(5, false);
+    app->SaveSong(3, false);
+    app->OnApplicationQuit();
+    EXPECT_EQ(Saved().coin, 10);
+    EXPECT_TRUE(Saved().HasSong(3));
+    app->AddCoin(1, false);
+    app->AddCoin(1, true);
+    EXPECT_FALSE(app->HasUnsavedUserData()) << "a save takes the earlier changes with it";
+}
+
+// The device's best score per song and difficulty, under "scores/" + the leaderboard path.
+TEST_F(InventoryTest, BestScoresAreKeptPerSongAndDifficulty) {
+    const SongData& alpha = *app->GetSongData("Alpha");
+    EXPECT_EQ(app->GetHighScore(alpha, BeatmapDifficulty::EASY), 0);
+    app->UpdateLocalScore(alpha, BeatmapDifficulty::EASY, 700);
+    app->UpdateLocalScore(alpha, BeatmapDifficulty::EASY, 400);
+    EXPECT_EQ(app->GetHighScore(alpha, BeatmapDifficulty::EASY), 700) << "a lower score keeps the best";
+    EXPECT_EQ(OfflineData::GetInt("scores/Alpha|0"), 700);
+    EXPECT_EQ(app->GetHighScore(alpha, BeatmapDifficulty::HARD), 0) << "per difficulty";
+    Record();
+    auto upload = app->UpdateRemoteScore(alpha, BeatmapDifficulty::EASY, 900);
+    EXPECT_TRUE(upload->IsDone()) << "no upload for a guest: it ends at once";
+    EXPECT_TRUE(upload->HasError());
 }
 
 TEST_F(InventoryTest, OwnershipIsTheRecordsOrThePrices) {

@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/online/Cloud.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
 #include "gameplay/music/Level.h"
 #include "screens/result/RateView.h"
 #include "screens/result/WinView.h"
 #include "screens/selection/LevelSelectionView.h"
-#include "shell/views/UIManager.h"
-#include "support/HeadlessGame.h"
-#include "engine/online/Cloud.h"
 #include "services/accounts/AccountManager.h"
 #include "services/accounts/AccountManagerAndroidImpl.h"
 #include "services/accounts/FirebaseUserDatabase.h"
 #include "services/accounts/UserData.h"
+#include "shell/views/UIManager.h"
+#include "support/HeadlessGame.h"
 #include "support/LocalRecord.h"
 
 namespace {
@@ -116,11 +116,13 @@ protected:
         AccountManager* am = AccountManager::Create();
         am->SetCloud(cloud.get());
         auto impl = std::make_unique<AccountManagerAndroidImpl>();
-        engine::online::LocalSignInProvider* google = impl->GoogleProvider();
+        AccountManagerAndroidImpl* android = impl.get();
         engine::RoutineHandle init =
             am->StartRoutine(am->Init(std::move(impl), std::make_unique<FirebaseUserDatabase<UserData>>()));
         ASSERT_TRUE(RunUntil([&] { return !init.IsRunning(); }));
-        google->ScriptSuccess("ann", "Ann");
+        // The provider is made by Init.
+        ASSERT_NE(android->GoogleProvider(), nullptr);
+        android->GoogleProvider()->ScriptSuccess("ann", "Ann");
         int outcome = 0;
         am->Login(
             AccountManager::SignInState::GOOGLE, false, [&] { outcome = 1; }, [&] { outcome = 2; },

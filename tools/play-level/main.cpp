@@ -12,10 +12,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WindowSize.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
-#include "gameplay/drive/DriveLevel.h"
 #include "flow/PlaySession.h"
+#include "gameplay/drive/DriveLevel.h"
 
 namespace {
 
@@ -34,11 +37,15 @@ struct Options {
     bool headless = false;
     int fps = 60;
     bool quiet = false;
+    int width = 540, height = 960;
+    std::string screenshot;  // the window's picture at shotTime seconds of song time, then stop
+    double shotTime = 8;
 };
 
 void Usage(std::FILE* to) {
     std::fputs(
         "usage: play-level SONG DIFFICULTY [--headless] [--bot] [--beatmap FILE] [--fps N] [--quiet]\n"
+        "                  [--size WxH] [--screenshot FILE [--shot-time S]]\n"
         "  SONG            a song bundle of assets/StreamingAssets/Songs (demo_song_1, ...); its level\n"
         "                  scene is assets/Scenes/SONG.json\n"
         "  DIFFICULTY      easy, normal, hard, insane, expert or expert_plus\n"
@@ -48,6 +55,9 @@ void Usage(std::FILE* to) {
         "  --beatmap FILE  plays FILE in place of the song's own chart\n"
         "  --fps N         frames per second of song time when headless (default 60)\n"
         "  --quiet         no log lines on stderr\n"
+        "  --size WxH      the window's size in pixels (default 540x960)\n"
+        "  --screenshot F  in a window: saves the picture at --shot-time seconds of song time\n"
+        "                  (default 8) as the PNG file F and stops there (exit 0, or 1 unsaved)\n"
         "Prints one line: win or loss, score, note results, best combo, checkpoints, coins, song\n"
         "time and wall time. Exit status: 0 win, 3 loss, 1 the level cannot be played, 2 usage,\n"
         "4 no result.\n",
@@ -64,6 +74,16 @@ bool Parse(int argc, char** argv, Options& o) {
             o.session.bot = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--screenshot") {
+            if (i + 1 >= argc) return false;
+            o.screenshot = argv[++i];
+        } else if (a == "--shot-time") {
+            if (i + 1 >= argc) return false;
+            std::string_view v = argv[++i];
+            auto r = std::from_chars(v.data(), v.data() + v.size(), o.shotTime);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.shotTime < 0) return false;
+        } else if (a == "--size") {
+            if (i + 1 >= argc || !engine::ParseWindowSize(argv[++i], o.width, o.height)) return false;
         } else if (a == "--beatmap") {
             if (i + 1 >= argc) return false;
             o.session.beatmapFile = argv[++i];
@@ -114,6 +134,10 @@ int main(int argc, char** argv) {
         Usage(stderr);
         return kUsage;
     }
+    if (opt.headless && !opt.screenshot.empty()) {
+        std::fputs("play-level: a screenshot needs a window\n", stderr);
+        return kUsage;
+    }
     if (opt.quiet) engine::Log::SetStderr(false);
     ScratchFolder scratch;
     if (scratch.path.empty()) {
@@ -128,6 +152,8 @@ int main(int argc, char** argv) {
     {
         engine::PlatformConfig pc;
         pc.headless = opt.headless;
+        pc.width = opt.width;
+        pc.height = opt.height;
         pc.headlessStep = 1.0 / opt.fps;
         pc.title = "play-level " + opt.session.song + " " + opt.session.difficulty;
         engine::Platform platform(pc);
@@ -135,11 +161,25 @@ int main(int argc, char** argv) {
 
         DriveGame::PlaySession session;
         std::string error;
-        if (!session.Start(opt.session, [&] { platform.Tick(); }, &error)) {
+        if (!session.Start(
+                opt.session, [&] { platform.Tick(); }, &error)) {
             std::fprintf(stderr, "play-level: %s\n", error.c_str());
             status = kCannotPlay;
         } else {
             const double giveUp = session.GetLevel()->GetEndTrackTime() + kGiveUpAfter;
+            bool shot = false;
+            if (!opt.screenshot.empty()) {
+                world.onRender.Add([&] {
+                    const DriveGame::DriveLevel* level = session.GetLevel();
+                    if (shot || !level || level->GetTrackTime() < opt.shotTime) return;
+                    engine::Image picture;
+                    shot =
+                        platform.renderer().ReadPixels(nullptr, picture) && picture.SavePng(opt.screenshot);
+                    if (!shot)
+                        std::fprintf(stderr, "play-level: could not save %s\n", opt.screenshot.c_str());
+                    world.Quit();
+                });
+            }
             const auto t0 = std::chrono::steady_clock::now();
             while (!session.IsOver() && !world.quitRequested()) {
                 platform.Tick();
@@ -147,7 +187,9 @@ int main(int argc, char** argv) {
                 if (opt.headless && (!level || level->GetTrackTime() > giveUp)) break;
             }
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (session.IsOver()) {
+            if (!opt.screenshot.empty() && world.quitRequested()) {
+                status = shot ? kWin : kCannotPlay;
+            } else if (session.IsOver()) {
                 const auto result = session.GetResult();
                 std::printf("%s\n", DriveGame::PlaySession::FormatResult(result, wall).c_str());
                 status = result.won ? kWin : kLoss;

@@ -54,7 +54,8 @@ void main() {
 }
 #else
 void main() {
-    vec4 c = texture(_Texture, vUV);
+    // The picture is the size of the target: read its texel as it stands, with no filtering.
+    vec4 c = texelFetch(_Texture, ivec2(gl_FragCoord.xy), 0);
     fragColor = vec4(c.rgb + texture(_BloomTex, vUV).rgb * _BloomColor.rgb * _BloomAmount, c.a);
 }
 #endif

@@ -10,7 +10,10 @@
 
 uniform mat4 _ObjectToWorld;
 uniform mat3 _NormalMatrix;
-uniform mat4 _WorldToClip;
+uniform mat4 _WorldToView;
+uniform mat4 _ViewToClip;
+uniform float _CurvePower = 2.0;        // the world bend (CurveManager): view-space x and y
+uniform vec4 _CurveMultiplier = vec4(0.0);  // move by depth^_CurvePower times these
 uniform vec3 _CameraPosition;
 
 uniform vec4 _Color = vec4(1.0);
@@ -35,6 +38,10 @@ uniform vec4 _FogColor = vec4(0.0);
 uniform vec4 _FogRange = vec4(0.0);
 
 #ifdef VERTEX
+vec4 Bend(vec4 viewPos) {
+    viewPos.xy += pow(max(viewPos.z, 0.0), _CurvePower) * _CurveMultiplier.xy;
+    return viewPos;
+}
 in vec3 inPosition;
 in vec3 inNormal;
 in vec2 inUV;
@@ -49,7 +56,7 @@ void main() {
     vNormal = _NormalMatrix * inNormal;
     vUV = inUV * _Texture_ST.xy + _Texture_ST.zw;
     vColor = inColor;
-    gl_Position = _WorldToClip * world;
+    gl_Position = _ViewToClip * Bend(_WorldToView * world);
 }
 #endif
 
@@ -62,10 +69,12 @@ out vec4 fragColor;
 
 const float PI = 3.14159265;
 
+// Irradiance over pi of the packed coefficients. The packing keeps L0,0 apart from the
+// L2,0 term, so that term's basis is the whole 3z^2 - 1.
 vec3 ShadeSH(vec3 n) {
     vec4 n4 = vec4(n, 1.0);
     vec3 x1 = vec3(dot(_RuzizoSHAr, n4), dot(_RuzizoSHAg, n4), dot(_RuzizoSHAb, n4));
-    vec4 vB = n.xyzz * n.yzzx;
+    vec4 vB = vec4(n.x * n.y, n.y * n.z, 3.0 * n.z * n.z - 1.0, n.z * n.x);
     vec3 x2 = vec3(dot(_RuzizoSHBr, vB), dot(_RuzizoSHBg, vB), dot(_RuzizoSHBb, vB));
     vec3 x3 = _RuzizoSHC.rgb * (n.x * n.x - n.y * n.y);
     return max(x1 + x2 + x3, vec3(0.0));

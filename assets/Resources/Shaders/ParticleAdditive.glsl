@@ -9,11 +9,17 @@
 uniform mat4 _ObjectToWorld;
 uniform mat4 _WorldToView;
 uniform mat4 _ViewToClip;
+uniform float _CurvePower = 2.0;        // the world bend (CurveManager): view-space x and y
+uniform vec4 _CurveMultiplier = vec4(0.0);  // move by depth^_CurvePower times these
 uniform sampler2D _Texture;
 uniform vec4 _Texture_ST = vec4(1.0, 1.0, 0.0, 0.0);
 uniform vec4 _TintColor = vec4(1.0);
 
 #ifdef VERTEX
+vec4 Bend(vec4 viewPos) {
+    viewPos.xy += pow(max(viewPos.z, 0.0), _CurvePower) * _CurveMultiplier.xy;
+    return viewPos;
+}
 in vec3 inPosition;
 in vec3 inNormal;
 in vec2 inUV;
@@ -25,7 +31,7 @@ void main() {
     viewPos.xy += inNormal.xy;
     vUV = inUV * _Texture_ST.xy + _Texture_ST.zw;
     vColor = inColor;
-    gl_Position = _ViewToClip * viewPos;
+    gl_Position = _ViewToClip * Bend(viewPos);
 }
 #endif
 

@@ -3,7 +3,10 @@
 //! queue geometry
 
 uniform mat4 _ObjectToWorld;
-uniform mat4 _WorldToClip;
+uniform mat4 _WorldToView;
+uniform mat4 _ViewToClip;
+uniform float _CurvePower = 2.0;        // the world bend (CurveManager): view-space x and y
+uniform vec4 _CurveMultiplier = vec4(0.0);  // move by depth^_CurvePower times these
 uniform vec3 _CameraPosition;
 uniform vec4 _Color = vec4(1.0);
 uniform sampler2D _Texture;
@@ -13,6 +16,10 @@ uniform vec4 _FogColor = vec4(0.0);
 uniform vec4 _FogRange = vec4(0.0);
 
 #ifdef VERTEX
+vec4 Bend(vec4 viewPos) {
+    viewPos.xy += pow(max(viewPos.z, 0.0), _CurvePower) * _CurveMultiplier.xy;
+    return viewPos;
+}
 in vec3 inPosition;
 in vec2 inUV;
 in vec4 inColor;
@@ -24,7 +31,7 @@ void main() {
     vWorld = world.xyz;
     vUV = inUV * _Texture_ST.xy + _Texture_ST.zw;
     vColor = inColor;
-    gl_Position = _WorldToClip * world;
+    gl_Position = _ViewToClip * Bend(_WorldToView * world);
 }
 #endif
 

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WindowSize.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
@@ -21,16 +22,21 @@ struct Options {
     std::string dataDir;
     std::string scene;
     std::string screenshot;  // saved after the last frame (--frames), for checks under Xvfb
+    int width = 540, height = 960;
+    bool frameCap = true;
 };
 
 void Usage() {
     std::puts(
-        "usage: drivegame [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
+        "usage: drivegame [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--size WxH]\n"
+        "                 [--no-frame-cap] [--screenshot F]\n"
         "  --headless      no window and no sound device (null renderer, virtual audio, manual clock)\n"
         "  --frames N      stop after N frames; exit 1 if the first song had not started by then\n"
         "  --data-dir DIR  folder for saved progress and settings\n"
         "  --scene NAME    load assets/Scenes/NAME.json\n"
-        "  --screenshot F  save the last frame as a PNG (with --frames)");
+        "  --screenshot F  save the last frame as a PNG (with --frames)\n"
+        "  --size WxH      the window's size in pixels (default 540x960)\n"
+        "  --no-frame-cap  no vsync and no frame pacing: frames as fast as they are drawn");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -54,6 +60,10 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.scene)) return false;
         } else if (a == "--screenshot") {
             if (!next(o.screenshot)) return false;
+        } else if (a == "--no-frame-cap") {
+            o.frameCap = false;
+        } else if (a == "--size") {
+            if (!next(v) || !engine::ParseWindowSize(v, o.width, o.height)) return false;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -76,6 +86,9 @@ int main(int argc, char** argv) {
     so.headless = opt.headless;
     so.dataDir = opt.dataDir;
     so.scene = opt.scene;
+    so.width = opt.width;
+    so.height = opt.height;
+    so.frameCap = opt.frameCap;
     GameStart start(so);
     if (!start.Boot()) return 1;
     engine::Platform& platform = start.platform();
@@ -96,10 +109,11 @@ int main(int argc, char** argv) {
     }
     // A run of set length says whether the game got where it was meant to, so a smoke run
     // can fail.
-    if (QuickStart* q = start.quickStart(); q && opt.frames > 0 && q->GetOutcome() != QuickStart::Outcome::Playing) {
+    if (QuickStart* q = start.quickStart();
+        q && opt.frames > 0 && q->GetOutcome() != QuickStart::Outcome::Playing) {
         if (q->GetOutcome() == QuickStart::Outcome::Pending)
-            engine::Log::Error("[drivegame] the first song had not started after " + std::to_string(opt.frames) +
-                               " frames");
+            engine::Log::Error("[drivegame] the first song had not started after " +
+                               std::to_string(opt.frames) + " frames");
         return 1;
     }
     return 0;

@@ -91,6 +91,7 @@ LocalCloudFile::LocalCloudFile(const std::string& path) : path_(path) {
             if (auto user = accounts_->LoadUser(session->uid, failed))
                 saved_ = SavedSession{*user, session->token};
         }
+        EndReads();
     }
     worker_ = std::make_unique<SerialWorker>();
 }
@@ -101,7 +102,19 @@ LocalCloudFile::~LocalCloudFile() {
 }
 
 void LocalCloudFile::Post(std::function<void(LocalCloudFile&)> job) {
-    worker_->Post([this, job = std::move(job)] { job(*this); });
+    worker_->Post([this, job = std::move(job)] {
+        job(*this);
+        EndReads();
+    });
+}
+
+void LocalCloudFile::EndReads() {
+    // A statement stopped at a row (a look-up that took the first) keeps its read open, and
+    // with it the log: nothing written after it could be folded into the file, so the log
+    // would grow with every write for the rest of the run.
+    if (!db_) return;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+        if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
 }
 
 void LocalCloudFile::Close() {

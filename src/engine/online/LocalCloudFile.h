@@ -55,6 +55,8 @@ private:
     Opened TryOpen(const std::string& file);
     void Close();
     void MoveAside();
+    // Ends the reads that statements left open (after each job).
+    void EndReads();
 
     std::string path_;
     bool persistent_ = false;

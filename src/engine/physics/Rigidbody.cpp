@@ -121,6 +121,7 @@ void Rigidbody::Step(float dt) {
     angularVelocity_ += (InverseInertiaTimes(torqueRate_) + angularRate_) * dt +
                         InverseInertiaTimes(torqueNow_) + angularNow_;
     angularVelocity_ *= 1.0f / (1.0f + std::max(angularDrag_, 0.0f) * dt);
+    if (freezeRotation) angularVelocity_ = {};
     float w = angularVelocity_.Length();
     float maxW = std::max(maxAngularVelocity_, 0.0f);
     if (w > maxW) {

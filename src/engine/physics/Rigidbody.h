@@ -52,7 +52,10 @@ public:
         v("centerOfMass", centerOfMass);
         v("inertiaTensor", inertiaTensor_);
         v("maxAngularVelocity", maxAngularVelocity_);
+        v("freezeRotation", freezeRotation);
     }
+    // Torques and the angular velocity leave the rotation alone (a body turned by its own code).
+    bool freezeRotation = false;
 
     float mass() const { return mass_; }
     void SetMass(float m);

@@ -23,7 +23,7 @@ std::unique_ptr<UISystem> interfaceSystem;
 Platform::Platform(const PlatformConfig& config) : config_(config) {
     current_ = this;
     std::unique_ptr<Clock> clock;
-    if (config.headless) {
+    if (config.headless || config.manualTime) {
         auto mc = std::make_unique<ManualClock>(config.headlessStep);
         manualClock_ = mc.get();
         clock = std::move(mc);
@@ -38,6 +38,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
         wc.width = config.width;
         wc.height = config.height;
         wc.hidden = config.hiddenWindow;
+        wc.vsync = config.frameCap;
         std::string err;
         window_ = Window::Create(wc, &err);
         if (!window_) Log::Error("[Platform] no window (" + err + "); running without one");
@@ -49,7 +50,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     renderSystem_ = std::make_unique<RenderSystem>(*world_, *renderer_, window_.get());
     interfaceSystem = std::make_unique<UISystem>(*world_, *renderSystem_);
 
-    audio_ = AudioSystem::Create(config.headless);
+    audio_ = AudioSystem::Create(config.headless || config.manualTime);
     AudioSystem::SetInstance(audio_.get());
 
     input_ = std::make_unique<InputSystem>();
@@ -71,7 +72,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
         audio_->Update();
     });
     // Only frames someone watches on the real clock are paced; the first frame's slot starts now.
-    if (window_ && !manualClock_) pacer_ = std::make_unique<FramePacer>();
+    if (window_ && !manualClock_ && config.frameCap) pacer_ = std::make_unique<FramePacer>();
 }
 
 Platform::~Platform() {

@@ -34,6 +34,12 @@ struct PlatformConfig {
     int height = 960;
     std::string title = "drivegame";
     double headlessStep = 1.0 / 60.0;
+    // Off: a window's frames follow one another as fast as they are drawn, with no vsync and
+    // no pacing (measuring what a frame costs).
+    bool frameCap = true;
+    // A window whose frames run on the manual clock and the virtual audio device, as a
+    // headless run's do: every run draws the same frames (pixel tests).
+    bool manualTime = false;
 };
 
 class Platform {

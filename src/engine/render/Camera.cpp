@@ -75,14 +75,27 @@ void Camera::Render() {
     Camera* outer = current_;
     current_ = this;
     CameraData d = ToCameraData();
-    if (effects.empty()) {
+    // The screen's picture is drawn multisampled where the backend can, into an image that
+    // the effects (or a plain resolve) then carry to the screen. A camera that draws over
+    // what is already there (no colour clear) draws straight onto it.
+    const bool clearsColour = clearFlags == ClearFlags::Skybox || clearFlags == ClearFlags::SolidColor;
+    const int samples = targetTexture || !clearsColour ? 1 : r.ScreenSamples();
+    if (effects.empty() && samples == 1) {
         r.RenderCamera(d);
+    } else if (effects.empty()) {
+        int w = pixelWidth(), h = pixelHeight();
+        d.aspect = d.AspectFor(w, h);
+        auto picture = r.Temporaries().Get(w, h, true, samples);
+        d.target = picture;
+        r.RenderCamera(d);
+        r.Resolve(picture, nullptr);
+        r.Temporaries().Release(picture);
     } else {
         // Draw into a temporary image and let each effect carry it one step on; the
         // last one writes the camera's real target.
         int w = pixelWidth(), h = pixelHeight();
         d.aspect = d.AspectFor(w, h);
-        auto source = r.Temporaries().Get(w, h, true);
+        auto source = r.Temporaries().Get(w, h, true, samples);
         d.target = source;
         r.RenderCamera(d);
         for (size_t i = 0; i < effects.size(); i++) {

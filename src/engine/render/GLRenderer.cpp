@@ -49,13 +49,46 @@ struct GLTexture : GpuSlot::Data {
     Alive alive;
     GLenum target = GL_TEXTURE_2D;
     GLuint tex = 0, fbo = 0, depth = 0;
+    // A multisampled render image is drawn into msFbo (colour and depth renderbuffers) and
+    // resolved into tex, through fbo, when it is read.
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    bool needsResolve = false;
     ~GLTexture() override {
         if (alive.expired()) return;
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (depth) glDeleteRenderbuffers(1, &depth);
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        if (msColor) glDeleteRenderbuffers(1, &msColor);
+        if (msDepth) glDeleteRenderbuffers(1, &msDepth);
         glDeleteTextures(1, &tex);
     }
 };
+
+// The backend objects of a slot, when they are this renderer's: those of a renderer that has
+// gone (a window made again, the next test) name nothing in this context, and are dropped.
+template <class T>
+T* Live(const GpuSlot& slot, const std::shared_ptr<int>& alive) {
+    auto* d = static_cast<T*>(slot.Get());
+    if (d && d->alive.lock() != alive) {
+        slot.Reset();
+        return nullptr;
+    }
+    return d;
+}
+
+// Copies a multisampled image's samples into its one-sample picture, once per drawing.
+void ResolveSamples(GLTexture& d, int w, int h) {
+    if (!d.needsResolve) return;
+    d.needsResolve = false;
+    GLint draw = 0, read = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+}
 
 enum class Builtin {
     None,
@@ -216,8 +249,15 @@ struct GLRenderer::Impl {
     ShaderProperties blitProps;
     std::set<GLenum> reportedErrors;
 
+    bool multisampleFailed = false;  // the driver refused a multisampled image: one sample from then on
+
     GLMesh* EnsureMesh(const Mesh& mesh);
     GLTexture* EnsureTexture(const Texture& tex);
+    // The image's multisampled renderbuffers; on a driver that cannot, none, and a note to
+    // stop asking.
+    void SetUpMultisample(GLTexture& d, const RenderTexture& rt);
+    // The texture to sample for tex: a multisampled image is resolved first.
+    GLuint SampledTexture(const Texture& tex);
     GLShader* EnsureShader(const Shader& shader);
     void ApplyState(const Shader& shader, bool counterClockwise, bool fullScreen);
     void ApplyUniforms(const GLProgram& prog, const Material& material, const ShaderProperties& globals,
@@ -227,7 +267,7 @@ struct GLRenderer::Impl {
 };
 
 GLMesh* GLRenderer::Impl::EnsureMesh(const Mesh& mesh) {
-    auto* d = static_cast<GLMesh*>(mesh.Gpu().Get());
+    auto* d = Live<GLMesh>(mesh.Gpu(), alive);
     if (d && d->uploadedVersion == mesh.Version()) return d;
     if (!d) {
         auto nd = std::make_unique<GLMesh>();
@@ -287,7 +327,7 @@ GLMesh* GLRenderer::Impl::EnsureMesh(const Mesh& mesh) {
 }
 
 GLTexture* GLRenderer::Impl::EnsureTexture(const Texture& tex) {
-    auto* d = static_cast<GLTexture*>(tex.Gpu().Get());
+    auto* d = Live<GLTexture>(tex.Gpu(), alive);
     if (d && d->uploadedVersion == tex.Version()) return d;
     if (!d) {
         auto nd = std::make_unique<GLTexture>();
@@ -317,10 +357,11 @@ GLTexture* GLRenderer::Impl::EnsureTexture(const Texture& tex) {
         const auto& rt = static_cast<const RenderTexture&>(tex);
         GLint bound = 0;  // an image first sampled in the middle of a view must not unbind that view's target
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        if (rt.Samples() > 1 && !multisampleFailed) SetUpMultisample(*d, rt);
         if (!d->fbo) glGenFramebuffers(1, &d->fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, d->fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d->tex, 0);
-        if (rt.HasDepth()) {
+        if (rt.HasDepth() && !d->msFbo) {
             if (!d->depth) glGenRenderbuffers(1, &d->depth);
             glBindRenderbuffer(GL_RENDERBUFFER, d->depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, tex.Width(), tex.Height());
@@ -344,8 +385,40 @@ GLTexture* GLRenderer::Impl::EnsureTexture(const Texture& tex) {
     return d;
 }
 
+void GLRenderer::Impl::SetUpMultisample(GLTexture& d, const RenderTexture& rt) {
+    const GLsizei s = rt.Samples(), w = rt.Width(), h = rt.Height();
+    if (!d.msFbo) glGenFramebuffers(1, &d.msFbo);
+    if (!d.msColor) glGenRenderbuffers(1, &d.msColor);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.msColor);
+    if (rt.HasDepth()) {
+        if (!d.msDepth) glGenRenderbuffers(1, &d.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, d.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.msDepth);
+    }
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (complete) return;
+    Log::Error("Renderer: no multisampled images on this driver; drawing with one sample");
+    multisampleFailed = true;
+    glDeleteFramebuffers(1, &d.msFbo);
+    glDeleteRenderbuffers(1, &d.msColor);
+    if (d.msDepth) glDeleteRenderbuffers(1, &d.msDepth);
+    d.msFbo = d.msColor = d.msDepth = 0;
+}
+
+GLuint GLRenderer::Impl::SampledTexture(const Texture& tex) {
+    GLTexture* d = EnsureTexture(tex);
+    if (d->msFbo) ResolveSamples(*d, tex.Width(), tex.Height());
+    return d->tex;
+}
+
 GLShader* GLRenderer::Impl::EnsureShader(const Shader& shader) {
-    auto* d = static_cast<GLShader*>(shader.Gpu().Get());
+    auto* d = Live<GLShader>(shader.Gpu(), alive);
     if (d) return d->failed ? nullptr : d;
     auto nd = std::make_unique<GLShader>();
     nd->alive = alive;
@@ -459,7 +532,7 @@ void GLRenderer::Impl::ApplyUniforms(const GLProgram& prog, const Material& mate
                 break;
             case GL_SAMPLER_2D: {
                 if (!tex || tex->Kind() == TextureKind::Cube) tex = white.get();
-                GLuint id = EnsureTexture(*tex)->tex;
+                GLuint id = SampledTexture(*tex);
                 glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
                 glBindTexture(GL_TEXTURE_2D, id);
                 break;
@@ -478,7 +551,13 @@ void GLRenderer::Impl::ApplyUniforms(const GLProgram& prog, const Material& mate
 }
 
 void GLRenderer::Impl::BindTarget(RenderTexture* target, int w, int h) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? EnsureTexture(*target)->fbo : 0);
+    GLuint fbo = 0;
+    if (target) {
+        GLTexture* d = EnsureTexture(*target);
+        fbo = d->msFbo ? d->msFbo : d->fbo;
+        d->needsResolve = d->msFbo != 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, w, h);
 }
 
@@ -500,6 +579,9 @@ GLRenderer::GLRenderer(Window& window) : window_(window), impl_(std::make_unique
     impl_->fullScreen.SetTriangles({0, 1, 2});
 
     SetScreenSize(window_.Width(), window_.Height());
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    screenSamples_ = maxSamples >= 4 ? 4 : 1;
     glEnable(GL_DEPTH_TEST);
     glFrontFace(GL_CW);
 }
@@ -585,6 +667,7 @@ void GLRenderer::BlitImpl(const std::shared_ptr<Texture>& source, RenderTexture*
 bool GLRenderer::ReadPixelsImpl(RenderTexture* source, Image& out) {
     int w = source ? source->Width() : ScreenWidth();
     int h = source ? source->Height() : ScreenHeight();
+    if (source) impl_->SampledTexture(*source);
     glBindFramebuffer(GL_FRAMEBUFFER, source ? impl_->EnsureTexture(*source)->fbo : 0);
     glReadBuffer(source ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -603,7 +686,18 @@ bool GLRenderer::ReadPixelsImpl(RenderTexture* source, Image& out) {
     return true;
 }
 
+void GLRenderer::ResolveImpl(RenderTexture* source, RenderTexture* dest) {
+    GLTexture* s = impl_->EnsureTexture(*source);
+    const int w = source->Width(), h = source->Height();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s->msFbo ? s->msFbo : s->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest ? impl_->EnsureTexture(*dest)->fbo : 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, dest ? dest->Width() : ScreenWidth(),
+                      dest ? dest->Height() : ScreenHeight(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GLRenderer::EndFrameImpl() {
+    screenSamples_ = impl_->multisampleFailed ? 1 : screenSamples_;
     glBindVertexArray(0);
     for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
         if (impl_->reportedErrors.insert(err).second) Log::Error("Renderer: GL error " + std::to_string(err));

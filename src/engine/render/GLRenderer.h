@@ -27,6 +27,7 @@ protected:
     void BlitImpl(const std::shared_ptr<Texture>& source, RenderTexture* dest, const Material& material,
                   int pass) override;
     bool ReadPixelsImpl(RenderTexture* source, Image& out) override;
+    void ResolveImpl(RenderTexture* source, RenderTexture* dest) override;
     void EndFrameImpl() override;
 
 private:

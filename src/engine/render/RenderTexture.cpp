@@ -4,8 +4,8 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height, bool depth)
-    : Texture(TextureKind::Render), depth_(depth) {
+RenderTexture::RenderTexture(int width, int height, bool depth, int samples)
+    : Texture(TextureKind::Render), depth_(depth), samples_(std::max(samples, 1)) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     wrap_ = WrapMode::Clamp;

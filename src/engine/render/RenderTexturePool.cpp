@@ -4,16 +4,18 @@
 
 namespace engine {
 
-std::shared_ptr<RenderTexture> RenderTexturePool::Get(int width, int height, bool depth) {
+std::shared_ptr<RenderTexture> RenderTexturePool::Get(int width, int height, bool depth, int samples) {
+    samples = std::max(samples, 1);
     width = std::max(width, 1);
     height = std::max(height, 1);
     for (Entry& e : entries_)
-        if (!e.inUse && e.rt->Width() == width && e.rt->Height() == height && e.rt->HasDepth() == depth) {
+        if (!e.inUse && e.rt->Width() == width && e.rt->Height() == height && e.rt->HasDepth() == depth &&
+            e.rt->Samples() == samples) {
             e.inUse = true;
             e.idleFrames = 0;
             return e.rt;
         }
-    entries_.push_back({RenderTexture::Create(width, height, depth), true, 0});
+    entries_.push_back({RenderTexture::Create(width, height, depth, samples), true, 0});
     return entries_.back().rt;
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 
 class RenderTexturePool {
 public:
-    std::shared_ptr<RenderTexture> Get(int width, int height, bool depth);
+    std::shared_ptr<RenderTexture> Get(int width, int height, bool depth, int samples = 1);
     // Hands an image back; one that did not come from this pool is ignored.
     void Release(const std::shared_ptr<RenderTexture>& rt);
     // Called once a frame; frees images that nobody took for kKeepFrames frames.

@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/GLRenderer.h"
@@ -52,6 +54,55 @@ bool Renderer::Drawable(const DrawItem& item) {
     return true;
 }
 
+namespace {
+
+// A view-space plane: points p with Dot(n, p) + d >= 0 are inside.
+struct Plane {
+    Vec3 n;
+    float d;
+};
+
+// The six sides of a projection, in view space (rows of the matrix added and subtracted).
+std::array<Plane, 6> ViewPlanes(const Mat4& p) {
+    std::array<Plane, 6> out;
+    for (int i = 0; i < 3; i++)
+        for (int s = 0; s < 2; s++) {
+            const float k = s == 0 ? 1.0f : -1.0f;
+            out[static_cast<size_t>(i * 2 + s)] = {
+                {p.at(3, 0) + k * p.at(i, 0), p.at(3, 1) + k * p.at(i, 1), p.at(3, 2) + k * p.at(i, 2)},
+                p.at(3, 3) + k * p.at(i, 3)};
+        }
+    return out;
+}
+
+float MaxScale(const Mat4& m) {
+    auto column = [&](int c) { return Vec3(m.at(0, c), m.at(1, c), m.at(2, c)).Length(); };
+    return std::max({column(0), column(1), column(2)});
+}
+
+}  // namespace
+
+bool Renderer::MayBeSeen(const DrawItem& item, const ViewState& vs) const {
+    const Bounds& b = item.mesh->GetBounds();
+    Vec3 c = vs.view.MultiplyPoint3x4(item.model.MultiplyPoint3x4(b.center));
+    float r = b.extents.Length() * MaxScale(item.model);
+    const Vec4 bend = globals_.GetVector("_CurveMultiplier");
+    if (bend.x != 0 || bend.y != 0) {
+        // The shaders move a vertex sideways by depth^power times the factors: move the
+        // centre so, and grow the sphere by the most the bend differs across its depth.
+        const float power = globals_.GetFloat("_CurvePower", 2);
+        auto k = [&](float z) { return std::pow(std::max(z, 0.0f), power); };
+        const float kc = k(c.z);
+        const float spread = std::max(k(c.z + r) - kc, kc - k(c.z - r));
+        c.x += bend.x * kc;
+        c.y += bend.y * kc;
+        r += spread * std::sqrt(bend.x * bend.x + bend.y * bend.y);
+    }
+    for (const Plane& p : ViewPlanes(vs.projection))
+        if (Vec3::Dot(p.n, c) + p.d < -r * p.n.Length()) return false;
+    return true;
+}
+
 void Renderer::RenderCamera(const CameraData& camera) {
     ViewState vs;
     vs.camera = &camera;
@@ -80,6 +131,10 @@ void Renderer::RenderCamera(const CameraData& camera) {
         }
         const DrawItem& it = items_[i];
         if (!Drawable(it)) continue;
+        if (it.material->Queue() < RenderQueue::FirstTransparent && !MayBeSeen(it, vs)) {
+            stats_.culled++;
+            continue;
+        }
         float depth = vs.view.MultiplyPoint3x4(it.model.MultiplyPoint3x4(Vec3::Zero())).z;
         visible.push_back({i, it.material->Queue(), depth});
     }
@@ -89,7 +144,7 @@ void Renderer::RenderCamera(const CameraData& camera) {
         const DrawItem& ib = items_[b.index];
         if (ia.sortingOrder != ib.sortingOrder) return ia.sortingOrder < ib.sortingOrder;
         if (a.queue >= RenderQueue::FirstTransparent) return a.depth > b.depth;
-        return false;
+        return a.depth < b.depth;
     });
 
     stats_.views++;
@@ -129,6 +184,13 @@ void Renderer::Blit(const std::shared_ptr<Texture>& source, const std::shared_pt
     }
     stats_.fullScreenPasses++;
     BlitImpl(source, dest.get(), material, pass);
+}
+
+void Renderer::Resolve(const std::shared_ptr<RenderTexture>& source,
+                       const std::shared_ptr<RenderTexture>& dest) {
+    if (!source) return;
+    stats_.resolves++;
+    ResolveImpl(source.get(), dest.get());
 }
 
 bool Renderer::ReadPixels(const std::shared_ptr<RenderTexture>& source, Image& out) {

@@ -7,8 +7,11 @@
 //   EndFrame();            // then the window presents
 //
 // A camera draws the submitted items on layers in its mask: opaque queues first,
-// sorted by queue and sorting order, then the skybox (when the camera clears with
-// it), then the transparent queues far to near. Just before a camera draws an item it
+// sorted by queue and sorting order and then near to far (what is hidden behind the first
+// draws is not shaded), then the skybox (when the camera clears with it), then the
+// transparent queues far to near. Opaque items whose bounds lie wholly outside the view
+// are not drawn; the bounds are moved as the shaders bend the world ("_CurvePower",
+// "_CurveMultiplier"), so what the bend carries into view is kept. Just before a camera draws an item it
 // calls the item's onWillRender, which may itself render another camera (a mirror
 // rendering its reflection camera into the image its floor shows).
 //
@@ -54,8 +57,10 @@ struct RenderStats {
     int drawCalls = 0;     // one per item and shader pass
     int flippedDraws = 0;  // drawn with counter-clockwise front faces
     int skipped = 0;       // invalid mesh, missing shader or submesh
+    int culled = 0;        // opaque items wholly outside a camera's view (counted per camera)
     int skyboxDraws = 0;
     int fullScreenPasses = 0;
+    int resolves = 0;
     int readBacks = 0;
     uint64_t triangles = 0;
 };
@@ -94,6 +99,13 @@ public:
     // it is switched off again.
     void SetInvertCulling(bool on) { invertCulling_ = on; }
     bool InvertCulling() const { return invertCulling_; }
+
+    // Samples per pixel of the images cameras draw the screen's picture into: 4 where the
+    // backend can draw multisampled images, 1 where it cannot (and for the null backend).
+    int ScreenSamples() const { return screenSamples_; }
+    // Copies source over the whole of dest (null: the screen), resolving a multisampled
+    // source; the sizes must match.
+    void Resolve(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& dest);
 
     ShaderProperties& Globals() { return globals_; }
     const ShaderProperties& Globals() const { return globals_; }
@@ -142,12 +154,16 @@ protected:
     virtual void BlitImpl(const std::shared_ptr<Texture>& source, RenderTexture* dest,
                           const Material& material, int pass) = 0;
     virtual bool ReadPixelsImpl(RenderTexture* source, Image& out) = 0;
+    virtual void ResolveImpl(RenderTexture* source, RenderTexture* dest) {}
     virtual void EndFrameImpl() {}
 
     int screenW_ = 540, screenH_ = 960;
+    int screenSamples_ = 1;
 
 private:
     bool Drawable(const DrawItem& item);
+    // Whether the item's bounding sphere, bent as the shaders bend it, may be seen.
+    bool MayBeSeen(const DrawItem& item, const ViewState& vs) const;
 
     std::vector<DrawItem> items_;
     ShaderProperties globals_;

@@ -138,7 +138,10 @@ std::shared_ptr<Texture> Texture::LoadCube(const std::string& path) {
         }
     }
     auto t = CubeFromFaces(s, std::move(faces));
-    if (t) t->SetName(path);
+    if (t) {
+        t->SetName(path);
+        t->filter_ = FilterMode::Trilinear;  // rough reflections read its smaller levels
+    }
     return t;
 }
 

@@ -72,6 +72,7 @@ void DriveLevel::BeginLevel(bool isRefresh) {
     activeTargets.clear();
     steeringIntent = {};
     curSectionIndex = 0;
+    reportedNoColorReceiver = false;
     startZ = GetCurrentDistance() - UNSPAWN_DISTANCE;
 
     const float h = introPieceCount > 0 ? *GetTrackLength(introTrackName) : 0.0f;
@@ -306,11 +307,17 @@ Target* DriveLevel::SpawnCheckpoint(const Music::EventData& event) {
 }
 
 void DriveLevel::ProcessEvent(const Music::EventData& data, int64_t timeOffset) {
-    if (data.Name == "set_color") {
-        if (ColorModifierReceiver* r = ColorModifierReceiver::Instance())
-            r->SetColorModifier(data.Parameters);
-    } else if (data.Name == "reset_color") {
-        if (ColorModifierReceiver* r = ColorModifierReceiver::Instance()) r->SetColorModifier(std::nullopt);
+    if (data.Name == "set_color" || data.Name == "reset_color") {
+        ColorModifierReceiver* r = ColorModifierReceiver::Instance();
+        if (r) {
+            r->SetColorModifier(data.Name == "set_color" ? std::optional<std::string>(data.Parameters)
+                                                         : std::nullopt);
+        } else if (!reportedNoColorReceiver) {
+            // A chart with moods in a scene without lighting: say so once, not at every event.
+            reportedNoColorReceiver = true;
+            engine::Log::Warning("[DriveLevel] \"" + data.Name + "\" at " + std::to_string(data.Time) +
+                                 " ms: the scene has no lighting manager; colour moods are ignored");
+        }
     } else {
         Level::ProcessEvent(data, timeOffset);
     }

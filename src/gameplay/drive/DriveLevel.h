@@ -315,6 +315,7 @@ protected:
     std::vector<engine::Ref<Target>> activeTargets;
     float screenWidth = 0;
     int curSectionIndex = 0;
+    bool reportedNoColorReceiver = false;  // a mood event found no lighting manager
     std::vector<int> lineIndices;
     std::vector<engine::Vec3> linePositions;
     std::map<std::string, float> trackLengthCache;

@@ -12,15 +12,16 @@
 
 namespace screens {
 
-// Wires the Button on `o` (when there is one) to a member of the screen.
-template <class T>
-void OnClick(const engine::Ref<engine::Object>& o, T* target, void (T::*method)()) {
-    if (engine::Object* obj = o.Get())
-        if (auto* b = obj->GetComponent<engine::Button>()) b->onClick.Add(target, method);
+// Wires the Button on `o` (when there is one) to a member of the screen (or of its base).
+template <class T, class M>
+void OnClick(const engine::Ref<engine::Button>& b, T* target, void (M::*method)()) {
+    if (engine::Button* button = b.Get()) button->onClick.Add(static_cast<M*>(target), method);
 }
-template <class T>
-void OnClick(const engine::Ref<engine::Button>& b, T* target, void (T::*method)()) {
-    if (engine::Button* button = b.Get()) button->onClick.Add(target, method);
+template <class T, class M>
+void OnClick(const engine::Ref<engine::Object>& o, T* target, void (M::*method)()) {
+    if (engine::Object* obj = o.Get())
+        if (auto* b = obj->GetComponent<engine::Button>())
+            OnClick(engine::Ref<engine::Button>(b), target, method);
 }
 
 inline void PlaySound(SoundIDs id) {

@@ -3,6 +3,7 @@
 #include "flow/GameApplication.h"
 #include "gameplay/music/Level.h"
 #include "screens/common/ScreenLinks.h"
+#include "services/promo/CrossPromo.h"
 #include "shell/views/UIManager.h"
 
 DG_REGISTER_COMPONENT(PauseView)
@@ -53,4 +54,12 @@ void PauseView::OnBackClick() {
 void PauseView::OpenSettings() {
     screens::PlaySound(SoundIDs::SFX_SELECT);
     if (UIManager* views = UIManager::Instance()) views->PushView("UI/Views/Settings", UILayer::FOREGROUND);
+}
+
+void PauseView::OnShown() { UpdateCrossPromoButton(); }
+
+void PauseView::UpdateCrossPromoButton() {
+    CrossPromoButton* tile = crossPromoButton.Get();
+    Orvane::CrossPromo* promo = Orvane::CrossPromo::Instance();
+    if (tile && promo) promo->UpdateButton(*tile, true);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "gameplay/base/LevelHost.h"
+#include "screens/widgets/CrossPromoButton.h"
 #include "shell/views/UIView.h"
 
 namespace Music {
@@ -16,6 +17,7 @@ class Level;
 class PauseView : public UIView, public Base::LevelScreen {
     DG_COMPONENT("PauseView")
 public:
+    engine::Ref<CrossPromoButton> crossPromoButton;
     engine::Ref<engine::Object> continueButton;
     engine::Ref<engine::Object> playlistButton;
     engine::Ref<engine::Object> retryButton;
@@ -24,6 +26,7 @@ public:
     template <class V>
     void Fields(V& v) {
         UIView::Fields(v);
+        v("crossPromoButton", crossPromoButton);
         v("continueButton", continueButton);
         v("playlistButton", playlistButton);
         v("retryButton", retryButton);
@@ -31,6 +34,9 @@ public:
     }
 
     void Awake() override;
+    // Fills the tile with the next promotion each time the screen shows.
+    void OnShown() override;
+    void UpdateCrossPromoButton();
 
     void LinkLevel(Base::Level& level) override;
     // Shows the continue button, and the playlist button only with a campaign list.

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/store/Folders.h"
 #include "screens/common/ScreenLinks.h"
+#include "services/ads/MopubMediation.h"
 
 DG_REGISTER_COMPONENT(PictureView)
 
@@ -14,6 +15,10 @@ void PictureView::Awake() {
     UIView::Awake();
     screens::OnClick(shareButton, this, &PictureView::OnShareClick);
     screens::OnClick(closeButton, this, &PictureView::Close);
+}
+
+void PictureView::OnLoaded() {
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->HideBanner();
 }
 
 void PictureView::Init(std::shared_ptr<engine::Texture> t, std::string name) {
@@ -49,6 +54,7 @@ void PictureView::Close() {
 }
 
 void PictureView::OnUnloaded() {
+    if (MopubMediation* ads = MopubMediation::Instance()) ads->ShowBanner();
     texture.reset();
     if (engine::RawImage* img = rawImage.Get()) {
         img->SetTexture(nullptr);

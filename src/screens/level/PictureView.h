@@ -30,6 +30,8 @@ public:
     }
 
     void Awake() override;
+    // The banner ad goes while the picture shows, and comes back after.
+    void OnLoaded() override;
     void OnUnloaded() override;
 
     void Init(std::shared_ptr<engine::Texture> texture, std::string imageName);

@@ -2,6 +2,7 @@
 
 #include "gameplay/music/Level.h"
 #include "screens/common/ScreenLinks.h"
+#include "services/promo/CrossPromo.h"
 
 DG_REGISTER_COMPONENT(ReviveFailView)
 
@@ -29,4 +30,12 @@ void ReviveFailView::OnBackClick() {
     if (!l) return;
     OnClose();
     l->Back();
+}
+
+void ReviveFailView::OnShown() { UpdateCrossPromoButton(); }
+
+void ReviveFailView::UpdateCrossPromoButton() {
+    CrossPromoButton* tile = crossPromoButton.Get();
+    Orvane::CrossPromo* promo = Orvane::CrossPromo::Instance();
+    if (tile && promo) promo->UpdateButton(*tile, true);
 }

@@ -1,6 +1,9 @@
 #include "screens/result/RateView.h"
 
+#include "engine/platform/DeviceFacts.h"
+#include "engine/platform/UrlOpener.h"
 #include "screens/common/ScreenLinks.h"
+#include "services/promo/CrossPromo.h"
 
 DG_REGISTER_COMPONENT(RateView)
 
@@ -13,6 +16,7 @@ void RateView::Awake() {
 void RateView::OnRate() {
     screens::PlaySound(SoundIDs::SFX_SELECT);
     screens::SendEvent("android_rating");
+    engine::UrlOpener::Open(std::string(Orvane::CrossPromo::STORE_LINK) + engine::DeviceFacts::PackageId());
     OnClose();
 }
 

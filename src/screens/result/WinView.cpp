@@ -6,6 +6,7 @@
 #include "flow/GameApplication.h"
 #include "screens/common/ScreenLinks.h"
 #include "services/accounts/AccountManager.h"
+#include "services/promo/CrossPromo.h"
 #include "shell/binding/Context.h"
 #include "shell/views/UIManager.h"
 
@@ -284,4 +285,12 @@ void WinView::OnUnloaded() {
     if (Leaderboard* board = leaderboard.Get()) board->Cancel();
     // Resumes the flow controller once, as callers of this screen have always had it.
     if (Game* game = Game::Instance()) game->ResumeGame();
+}
+
+void WinView::OnShown() { UpdateCrossPromoButton(); }
+
+void WinView::UpdateCrossPromoButton() {
+    CrossPromoButton* tile = crossPromoButton.Get();
+    Orvane::CrossPromo* promo = Orvane::CrossPromo::Instance();
+    if (tile && promo) promo->UpdateButton(*tile, true);
 }

@@ -21,6 +21,7 @@
 #include "gameplay/music/Level.h"
 #include "screens/hud/ScoreDisplay.h"
 #include "screens/selection/SongButton.h"
+#include "screens/widgets/CrossPromoButton.h"
 #include "screens/widgets/Leaderboard.h"
 #include "services/accounts/AccountRequest.h"
 #include "shell/catalogue/SongData.h"
@@ -29,6 +30,7 @@
 class WinView : public UIView, public WinScreen, public SongButton::ISongButtonCallback {
     DG_COMPONENT("WinView")
 public:
+    engine::Ref<CrossPromoButton> crossPromoButton;
     enum class State : int32_t { REWARD = 0, WAIT_REWARD = 1, NEXT = 2 };
     enum class ScoreStatus : int32_t { IDLE = 0, UPLOAD_SCORE = 1, REQUEST_LEADERBOARD = 2, FINISH = 3 };
 
@@ -63,6 +65,7 @@ public:
     template <class V>
     void Fields(V& v) {
         UIView::Fields(v);
+        v("crossPromoButton", crossPromoButton);
         v("scoreDisplay", scoreDisplay);
         v("bestScoreText", bestScoreText);
         v("nameText", nameText);
@@ -90,6 +93,9 @@ public:
     }
 
     void Awake() override;
+    // Fills the tile with the next promotion each time the screen shows.
+    void OnShown() override;
+    void UpdateCrossPromoButton();
     void OnDestroy() override;
     void OnLoaded() override;
     void OnUnloaded() override;

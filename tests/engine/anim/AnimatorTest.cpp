@@ -2,6 +2,7 @@
 
 #include "AnimTestSupport.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -74,6 +75,35 @@ TEST_F(AnimatorTest, ParametersDriveTransitionsAndClipsWriteComponentFields) {
     EXPECT_EQ(a->GetCurrentStateName(), "Fade");
     EXPECT_NEAR(t->alpha, 1.0f, 1e-5f);
     EXPECT_NEAR(t->tint.a, 0.5f, 1e-5f);
+}
+
+// Number and flag fields are written straight to the component; a component that is replaced
+// must be found again, never written through what was left of the old one.
+TEST_F(AnimatorTest, FieldsWrittenInPlaceFollowTheComponentThatHoldsThemNow) {
+    Animator* a = Make("Anim/Machine");
+    ASSERT_NE(a, nullptr);
+    auto ramp = AnimatorController::FromJson(R"({"clips":[{"name":"ramp","loop":true,"length":1,"curves":[
+        {"property":"Target:AnimTarget.alpha","keys":[[0,0],[1,1]]},
+        {"property":"Target:AnimTarget.count","keys":[[0,0],[1,16]]},
+        {"property":"Target:AnimTarget.flag","keys":[[0,0],[1,1]]}]}],
+        "states":[{"name":"Ramp","clip":"ramp"}]})",
+                                             "ramp");
+    ASSERT_NE(ramp, nullptr);
+    a->SetController(ramp);
+    Frames(10);  // 9 steps: the first frame has none
+    const AnimTarget* t = TargetOf(a);
+    EXPECT_NEAR(t->alpha, 9 * kFrame, 1e-5f);
+    EXPECT_EQ(t->count, 9);
+    EXPECT_TRUE(t->flag);
+
+    Object* holder = a->gameObject()->transform().Find("Target")->gameObject();
+    Object::Destroy(holder->GetComponent<AnimTarget>());
+    Frames(1);  // gone at the end of this frame
+    AnimTarget* fresh = holder->AddComponent<AnimTarget>();
+    Frames(3);
+    EXPECT_NEAR(fresh->alpha, 13 * kFrame, 1e-5f);
+    EXPECT_EQ(fresh->count, 13);
+    EXPECT_TRUE(fresh->flag);
 }
 
 TEST_F(AnimatorTest, TriggersAreConsumedOnlyByTheTransitionThatUsesThem) {

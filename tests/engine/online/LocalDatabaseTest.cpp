@@ -247,6 +247,20 @@ TEST_F(LocalDatabaseTest, TheRulesKeepEachUsersRecordsTheirOwn) {
     EXPECT_EQ(Wait(data().GetValue("users/" + uid)).Error(), "Permission denied");
 }
 
+// A sign-in leaves reads behind it (the provider's remembered account, the user's row); they
+// must not hold the file's log open, or every later write would be kept in it for the run.
+TEST_F(LocalDatabaseTest, TheWriteLogIsFoldedIntoTheFileAsWritesGoOn) {
+    const std::string big(200 * 1024, 'x');
+    for (int i = 0; i < 40; i++)
+        ASSERT_TRUE(
+            Wait(data().SetValue("users/" + uid + "/blob" + std::to_string(i % 4), big)).IsCompleted());
+    std::error_code ec;
+    const auto wal = std::filesystem::file_size(cloud->file()->Path() + "-wal", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    // 8 MB written; the log is folded in at about 4 MB and then reused from its start.
+    EXPECT_LT(wal, 6u << 20);
+}
+
 TEST_F(LocalDatabaseTest, ProvokedFailuresEndTheNextRequests) {
     data().faults().FailNext("disk on fire");
     data().faults().CancelNext();

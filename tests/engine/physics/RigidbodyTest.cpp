@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/World.h"
@@ -129,6 +130,16 @@ TEST_F(RigidbodyTest, TorquesTurnAboutTheCentreOfMassWithinTheSpeedLimit) {
     fast->AddTorque({0, 15, 0}, ForceMode::VelocityChange);
     Steps(1);
     EXPECT_NEAR(fast->angularVelocity().Length(), 7.0f, 1e-4f) << "clamped to maxAngularVelocity";
+
+    // A body with its rotation frozen takes the torque's push without turning.
+    Rigidbody* frozen = Body({20, 0, 0});
+    frozen->useGravity = false;
+    frozen->freezeRotation = true;
+    frozen->AddForceAtPosition({0, 1, 0}, {21, 0, 0}, ForceMode::VelocityChange);
+    Steps(2);
+    EXPECT_NEAR(frozen->velocity().y, 1.0f, 1e-5f);
+    EXPECT_EQ(frozen->angularVelocity(), Vec3());
+    EXPECT_NEAR(std::fabs(Quat::Dot(frozen->rotation(), Quat::Identity())), 1.0f, 1e-6f);
 }
 
 TEST_F(RigidbodyTest, KinematicSwitchZeroesVelocitiesAndDropsAddedForces) {

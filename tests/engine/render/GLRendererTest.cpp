@@ -397,3 +397,31 @@ TEST_F(GLRendererTest, ScreenFrameReadsBackAndSavesAsPng) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A slanted edge drawn into a multisampled image comes back with in-between shades along it;
+// into a one-sample image every pixel is either the triangle or the background.
+TEST_F(GLRendererTest, MultisampledImagesSmoothEdges) {
+    if (r().ScreenSamples() < 2) GTEST_SKIP() << "this driver draws no multisampled images";
+    auto count = [&](int samples) {
+        camera.target = RenderTexture::Create(kSize, kSize, true, samples);
+        Submit(Triangle(0.3f, 0.1f, 5, 3), Unlit(Color(1, 1, 1)));
+        Image img;
+        r().RenderCamera(camera);
+        EXPECT_TRUE(r().ReadPixels(camera.target, img));
+        int between = 0;
+        for (int y = 0; y < kSize; y++)
+            for (int x = 0; x < kSize; x++)
+                if (img.At(x, y)[0] > 8 && img.At(x, y)[0] < 247) between++;
+        r().EndFrame();
+        r().BeginFrame();
+        return between;
+    };
+    EXPECT_EQ(count(1), 0);
+    EXPECT_GT(count(r().ScreenSamples()), kSize / 2);
+}
+
+}  // namespace
+}  // namespace engine

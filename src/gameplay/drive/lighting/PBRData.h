@@ -3,11 +3,11 @@
 // reflect, and nine spherical-harmonic coefficients of the ambient light in the order
 // L0,0; L1,-1; L1,0; L1,1; L2,-2; L2,-1; L2,0; L2,1; L2,2. A JSON asset under
 // assets/Resources:
-//   {"environmentMap": {"asset": "DriveGame/Lighting/NightSky"},
+//   {"environmentMap": {"asset": "DriveGame/Lighting/NightCitySky"},
 //    "shCoeffs": [[r, g, b], ... nine of them], "exposure": 1, "offset": 0, "gamma": 2.2,
 //    "whiteLerp": 0}
 // exposure, offset, gamma and whiteLerp come with the authored data; the game does not use
-// them.
+// them. The coefficients are baked from the sky by tools/bake-sh, and the build checks them.
 #include <memory>
 #include <string>
 #include <vector>

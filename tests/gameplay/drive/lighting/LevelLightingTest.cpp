@@ -3,8 +3,10 @@
 // targets flash the ambient light, and its end puts the scene back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "gameplay/drive/DriveRig.h"
@@ -111,6 +113,21 @@ TEST_F(LevelLightingTest, TheLevelRunsTheSceneLightingFromBeginToEnd) {
     EXPECT_FALSE(renderer.Globals().GetTexture("_RuzizoEnvMap"));
     EXPECT_EQ(sun->color, engine::Color(1, 0.9f, 0.8f, 1));
     EXPECT_FLOAT_EQ(sun->intensity, 1);
+}
+
+TEST_F(LevelLightingTest, MoodsWithoutALightingManagerAreReportedOnce) {
+    engine::LogCapture log;
+    MakeLevel(
+        Map("9000,point,1,0\n", "T100,1\n", "200,set_color,night\n400,reset_color\n600,set_color,dusk\n"));
+    Start();
+    ASSERT_TRUE(level->HasStarted());
+    ASSERT_TRUE(FrameUntil([&] { return level->GetTrackTime() >= 0.8; }));
+    auto lines = log.Lines();
+    const auto n = std::count_if(lines.begin(), lines.end(), [](const auto& l) {
+        return l.text.find("no lighting manager") != std::string::npos;
+    });
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(log.Contains("\"set_color\" at 200 ms"));
 }
 
 TEST_F(LevelLightingTest, AHitTargetFlashesTheAmbientLightForItsDuration) {

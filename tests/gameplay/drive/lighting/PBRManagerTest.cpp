@@ -73,26 +73,38 @@ TEST(PBRManagerGammaTest, TheCurvesMeetAtOneAndUseThePlainPowerAboveIt) {
 // The ambient light that packed coefficients give a surface facing n, as the Lit shader sums it.
 Vec3 ShadeSH(const std::vector<Vec4>& v, Vec3 n) {
     auto dot4 = [](Vec4 a, Vec4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; };
-    const Vec4 n4{n.x, n.y, n.z, 1}, b{n.x * n.y, n.y * n.z, n.z * n.z, n.z * n.x};
+    const Vec4 n4{n.x, n.y, n.z, 1}, b{n.x * n.y, n.y * n.z, 3 * n.z * n.z - 1, n.z * n.x};
     const float c = n.x * n.x - n.y * n.y;
     return {dot4(v[0], n4) + dot4(v[3], b) + v[6].x * c, dot4(v[1], n4) + dot4(v[4], b) + v[6].y * c,
             dot4(v[2], n4) + dot4(v[5], b) + v[6].z * c};
 }
 
-TEST(PBRDataTest, TheShippedNightLightsFromAboveInCoolBlueOverADarkerGround) {
-    auto night = engine::Resources::Load<DriveGame::PBRData>("DriveGame/Lighting/Night");
-    ASSERT_TRUE(night);
-    ASSERT_TRUE(night->environmentMap);
-    EXPECT_EQ(night->environmentMap->Kind(), engine::TextureKind::Cube);
-    EXPECT_EQ(night->environmentMap->Width(), 32);
-    std::vector<Vec4> packed;
-    PBRManager::FillSHMaterialVectors(night->shCoeffs, packed);
-    const Vec3 up = ShadeSH(packed, {0, 1, 0}), down = ShadeSH(packed, {0, -1, 0});
-    EXPECT_GT(up.z, up.x);
-    EXPECT_GT(up.z, up.y);
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_GT(up[c], down[c]) << c;
-        EXPECT_GE(down[c], 0) << c;
+TEST(PBRDataTest, EveryShippedSkyLightsFromAboveMoreThanFromTheGround) {
+    // Each demo level's lighting, baked from its own sky; the city's night is a cool blue.
+    struct Case {
+        const char* data;
+        bool blue;
+    } cases[] = {{"DriveGame/Lighting/NightCity", true},
+                 {"DriveGame/Lighting/SunsetHills", false},
+                 {"DriveGame/Lighting/AuroraPeaks", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.data);
+        auto sky = engine::Resources::Load<DriveGame::PBRData>(k.data);
+        ASSERT_TRUE(sky);
+        ASSERT_TRUE(sky->environmentMap);
+        EXPECT_EQ(sky->environmentMap->Kind(), engine::TextureKind::Cube);
+        EXPECT_EQ(sky->environmentMap->Width(), 512);
+        std::vector<Vec4> packed;
+        PBRManager::FillSHMaterialVectors(sky->shCoeffs, packed);
+        const Vec3 up = ShadeSH(packed, {0, 1, 0}), down = ShadeSH(packed, {0, -1, 0});
+        if (k.blue) {
+            EXPECT_GT(up.z, up.x);
+            EXPECT_GT(up.z, up.y);
+        }
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_GT(up[c], down[c]) << c;
+            EXPECT_GE(down[c], 0) << c;
+        }
     }
 }
 
