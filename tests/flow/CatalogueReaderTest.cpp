@@ -410,8 +410,9 @@ TEST(CatalogueReaderTest, ShippedArchiveIsWellFormed) {
     auto payable = [](const Price& p) { return p.type == PriceType::COIN || p.type == PriceType::VIDEO; };
     for (const auto& car : c->cars.List())
         for (const auto& w : c->wheels.List())
-            if (!car->defaultWheel || car->defaultWheel->id != w->id)
+            if (!car->defaultWheel || car->defaultWheel->id != w->id) {
                 EXPECT_TRUE(payable(w->price)) << w->name << " on " << car->name;
+            }
     for (const auto& h : c->hats.List()) EXPECT_TRUE(payable(h->price)) << h->name;
     EXPECT_EQ(c->cars.Size(), 3u);
     EXPECT_EQ(kinds, (std::set<PriceType>{PriceType::EMPTY, PriceType::FREE, PriceType::COIN, PriceType::CASH,
