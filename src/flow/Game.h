@@ -207,6 +207,11 @@ public:
     void ShowLevelSelection();
     // Pushes "UI/Views/EndGame" on the foreground layer (no flow of the game opens it).
     void ShowEndGame();
+    // The garage screen "UI/Views/Garage" behind an overlay fade; neither changes the state.
+    // A request while a garage fade runs is ignored (logged).
+    void OpenGarage();
+    void CloseGarage();
+    bool IsGarageFadeRunning() const { return garageFade.IsRunning(); }
     // Where the last won level stopped its song; the win screen resumes the menu music there.
     void SetMusicStopTime(double seconds) override { musicStopTime = seconds; }
     double GetMusicStopTime() const { return musicStopTime; }
@@ -229,6 +234,7 @@ private:
     engine::Routine UnloadLevelScene(Base::Level* old);
     engine::Routine BackToPlaylistRoutine(engine::Ref<UIView> view);
     engine::Routine UnloadScene(engine::Scene* scene);
+    engine::Routine GarageRoutine(bool open);
     void PushWinView();
     void PushRateView();
 
@@ -254,6 +260,7 @@ private:
     bool hasPlayed = false;
     engine::RoutineHandle levelLoad;
     engine::RoutineHandle backLoad;
+    engine::RoutineHandle garageFade;
     bool backRequested = false;
     // The name the last level was loaded under (a solo level's own, outside the campaign).
     std::string loadedLevelName;

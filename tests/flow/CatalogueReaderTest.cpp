@@ -405,6 +405,15 @@ TEST(CatalogueReaderTest, ShippedArchiveIsWellFormed) {
         EXPECT_TRUE(std::filesystem::exists(models + "Hats/" + h->name + ".json")) << h->name;
     }
     for (const auto& p : c->coinPacks.List()) note(p->price);
+    // A new car save unlocks its default wheel and no hat: every other wheel and every hat
+    // must be had for coins or a video, or the garage can never give it.
+    auto payable = [](const Price& p) { return p.type == PriceType::COIN || p.type == PriceType::VIDEO; };
+    for (const auto& car : c->cars.List())
+        for (const auto& w : c->wheels.List())
+            if (!car->defaultWheel || car->defaultWheel->id != w->id) {
+                EXPECT_TRUE(payable(w->price)) << w->name << " on " << car->name;
+            }
+    for (const auto& h : c->hats.List()) EXPECT_TRUE(payable(h->price)) << h->name;
     EXPECT_EQ(c->cars.Size(), 3u);
     EXPECT_EQ(kinds, (std::set<PriceType>{PriceType::EMPTY, PriceType::FREE, PriceType::COIN, PriceType::CASH,
                                           PriceType::VIDEO, PriceType::VIP}));

@@ -140,6 +140,7 @@ constexpr StepName kSteps[] = {
     {"wait-ad", Kind::WaitAd, "wait-ad rewarded|interstitial [SECONDS]"},
     {"expect-ad", Kind::ExpectAd, "expect-ad rewarded|interstitial OUTCOME"},
     {"ad-network", Kind::AdNetwork, "ad-network banner|interstitial|rewarded fill|latency|error VALUE"},
+    {"open-garage", Kind::OpenGarage, "open-garage"},
     {"quit", Kind::Quit, "quit"},
 };
 
@@ -314,6 +315,7 @@ bool ReadArguments(Args& a, ScriptStep& s) {
             return ScriptAds::Check(s.name, s.path, s.text, a.error());
         case Kind::Minimise:
         case Kind::Restore:
+        case Kind::OpenGarage:
         case Kind::Quit:
             return a.End();
     }
@@ -426,6 +428,8 @@ const char* ScriptParser::Reference() {
   ad-network FORMAT SETTING VALUE
                              the local ad network from now on, for banner, interstitial or
                              rewarded: fill 0..1, latency SECONDS (0..60), error TEXT
+  open-garage                the flow controller opens the garage screen (the way the song
+                             selection's garage buttons do)
   quit                       ends the game; the script passes (also at the end of the script)
 
 Object paths: VIEW/CHILD/... where VIEW is a view's template name as in wait-view (the topmost

@@ -159,6 +159,12 @@ engine::Routine ScriptRunner::RunStep(const ScriptStep& s, std::string& failure)
         case Kind::AdNetwork:
             ScriptAds::Configure(s.name, s.path, s.text, failure);
             break;
+        case Kind::OpenGarage:
+            if (Game* g = Game::Instance())
+                g->OpenGarage();
+            else
+                failure = "no flow controller to open the garage";
+            break;
         case Kind::Quit:
             break;
     }

@@ -24,6 +24,7 @@ struct ScriptStep {
         WaitAd,      // name, seconds (time-out)
         ExpectAd,    // name, text (the outcome)
         AdNetwork,   // name (the format), path (the setting), text (its value)
+        OpenGarage,
         Quit,
     };
 

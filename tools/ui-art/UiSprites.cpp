@@ -70,6 +70,27 @@ ArtCanvas UiSprites::Coin() {
     return c;
 }
 
+ArtCanvas UiSprites::CoinPack(int coins) {
+    ArtCanvas c(128, 128);
+    // A stack of coins seen from the side, one more coin per bigger pack, the top one flat.
+    for (int i = 0; i < coins; i++) {
+        const Vec2 m{64.0f + (i % 2 == 0 ? -10.0f : 10.0f) * static_cast<float>(i > 0), 96.0f - 18.0f * i};
+        c.Fill([&](Vec2 p) { return Sdf::RoundedBox(p, m, {34, 12}, 12); }, Color(0.80f, 0.52f, 0.08f, 1));
+        c.Fill(
+            [&](Vec2 p) {
+                return Sdf::RoundedBox(p, m - Vec2{0, 2}, {30, 8}, 8);
+            },
+            Color(1.0f, 0.86f, 0.38f, 1));
+    }
+    const Vec2 top{64, 40.0f - 6.0f * static_cast<float>(coins)};
+    c.Fill([&](Vec2 p) { return Sdf::Circle(p, top, 30); }, Color(0.80f, 0.52f, 0.08f, 1));
+    c.Fill([&](Vec2 p) { return Sdf::Circle(p, top, 26); },
+           Vertical(Color(1.0f, 0.90f, 0.45f, 1), Color(0.96f, 0.68f, 0.16f, 1), top.y - 26, top.y + 26));
+    auto star = Sdf::Star(top, 5, 7.5f, 16);
+    c.Fill([&](Vec2 p) { return Sdf::Polygon(p, star); }, Color(0.85f, 0.56f, 0.10f, 1));
+    return c;
+}
+
 ArtCanvas UiSprites::Pill() {
     ArtCanvas c(96, 72);
     c.Fill([](Vec2 p) { return Sdf::RoundedBox(p, {48, 36}, {46, 34}, 34); }, Grey(1));
@@ -221,6 +242,9 @@ std::vector<UiSprites::Output> UiSprites::All() {
     out.push_back({"Sprites/IconPause", IconPause(), nullptr});
     out.push_back({"Sprites/IconSkip", IconSkip(), nullptr});
     out.push_back({"Sprites/IconVideo", IconVideo(), nullptr});
+    out.push_back({"Sprites/CoinPackSmall", CoinPack(1), nullptr});
+    out.push_back({"Sprites/CoinPackMedium", CoinPack(2), nullptr});
+    out.push_back({"Sprites/CoinPackLarge", CoinPack(3), nullptr});
     out.push_back({"Sprites/IconRetry", IconRetry(), nullptr});
     out.push_back({"Sprites/IconPlay", IconPlay(), nullptr});
     out.push_back({"Sprites/IconLock", IconLock(), nullptr});

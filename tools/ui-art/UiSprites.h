@@ -25,6 +25,8 @@ struct UiSprites {
     static ArtCanvas Tab();
     // The coin glyph: a gold disc with a rim and a star.
     static ArtCanvas Coin();
+    // The coin shop's pack icons: a stack of `coins` coins under a flat one.
+    static ArtCanvas CoinPack(int coins);
     // A ring with a fading tail; it turns to show that something loads.
     static ArtCanvas Spinner();
     // The slanted road sign behind the game's name, with its lane dashes.

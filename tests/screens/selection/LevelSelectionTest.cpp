@@ -15,6 +15,7 @@
 #include "screens/selection/LevelScrollView.h"
 #include "screens/selection/LevelSelectionView.h"
 #include "screens/selection/SongButton.h"
+#include "screens/shop/ShopView.h"
 #include "shell/catalogue/BundleDownloadQueue.h"
 #include "shell/views/UIManager.h"
 #include "support/HeadlessGame.h"
@@ -189,13 +190,9 @@ TEST_F(LevelSelectionTest, CoinsUnlockASongWhenThereAreEnoughAndOpenTheShopOther
     SongButton* b = Row(v, "coin_song");
     ASSERT_NE(b, nullptr);
     app->AddCoin(299, false);
-    {
-        engine::LogCapture log;
-        b->GetActionGroup(0)->OnCoinClick();
-        ASSERT_TRUE(RunUntil([] { return UIManager::Instance()->IsReady(); }));
-        EXPECT_TRUE(log.Contains("UI/Views/Shop"))
-            << "the coin shop is asked for (its screen comes with the garage)";
-    }
+    b->GetActionGroup(0)->OnCoinClick();
+    ASSERT_TRUE(RunUntil([] { return UIManager::Instance()->IsReady(); }));
+    EXPECT_TRUE(UIManager::Instance()->GetActiveView<ShopView>(UILayer::FOREGROUND)) << "the coin shop opens";
     EXPECT_EQ(app->GetCoinAmount(), 299);
     EXPECT_EQ(GroupStatus(b, 0), Status::LOCKED_COIN);
     app->AddCoin(201, false);

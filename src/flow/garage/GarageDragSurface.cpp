@@ -1,0 +1,3 @@
+#include "flow/garage/GarageDragSurface.h"
+
+DG_REGISTER_COMPONENT(DriveGame::GarageDragSurface)
