@@ -41,7 +41,7 @@
 
 namespace engine::online {
 class Auth;
-class AuthUser;
+struct AuthUser;
 class Cloud;
 class CloudApp;
 class Database;
