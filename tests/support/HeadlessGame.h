@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "flow/Catalogue.h"
+#include "flow/CatalogueReader.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
 #include "shell/binding/Context.h"
@@ -86,6 +87,16 @@ protected:
         car.isDefault = true;
         ASSERT_TRUE(c.cars.Add(car, &error)) << error;
         app->SetCatalogue(std::move(c));
+    }
+
+    // The flow with views over the shipped catalogue (songs, cars, prices as a player has them).
+    void MakeFlowWithShippedCatalogue() {
+        MakeFlow({}, true);
+        std::string error;
+        auto shipped =
+            CatalogueReader::ReadFile(std::string(DG_ASSETS_DIR) + "/StreamingAssets/data.db", &error);
+        ASSERT_TRUE(shipped) << error;
+        app->SetCatalogue(std::move(*shipped));
     }
 
     // Frames until the condition holds, bounded by wall time: scenes and songs load on workers.

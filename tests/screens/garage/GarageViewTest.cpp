@@ -22,12 +22,7 @@ protected:
 
     void SetUp() override {
         HeadlessGameTest::SetUp();
-        MakeFlow({}, true);
-        std::string error;
-        auto shipped =
-            CatalogueReader::ReadFile(std::string(DG_ASSETS_DIR) + "/StreamingAssets/data.db", &error);
-        ASSERT_TRUE(shipped) << error;
-        app->SetCatalogue(std::move(*shipped));
+        MakeFlowWithShippedCatalogue();
         testsupport::BindLocalRecord();
         GarageView::GotoDetailView = false;
         game->OpenGarage();

@@ -20,12 +20,7 @@ protected:
 
     void SetUp() override {
         HeadlessGameTest::SetUp();
-        MakeFlow({}, true);
-        std::string error;
-        auto shipped =
-            CatalogueReader::ReadFile(std::string(DG_ASSETS_DIR) + "/StreamingAssets/data.db", &error);
-        ASSERT_TRUE(shipped) << error;
-        app->SetCatalogue(std::move(*shipped));
+        MakeFlowWithShippedCatalogue();
         testsupport::BindLocalRecord();
         ASSERT_TRUE(ShopView::Open());
         EXPECT_FALSE(ShopView::Open()) << "a second shop while the first is on its way";
