@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,37 +34,64 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One start of the game in a child process: until the first song plays, then on until the
-// analytics queue is empty or `settleSeconds` have passed, then a quit. The exit status: 0
-// when the song played.
+// One start of the game: until the first song plays, then on until the analytics queue is
+// empty or `settleSeconds` have passed, then a quit. 0 when the song played.
+int PlayOnce(const std::string& dataDir, const std::string& gameInfoFile, double settleSeconds) {
+    int code = 2;
+    GameStartOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    GameStart start(o);
+    if (start.Boot() && start.quickStart()) {
+        start.quickStart()->SetGameInfoFile(gameInfoFile);
+        auto until = Clock::now() + std::chrono::seconds(60);
+        QuickStart* q = start.quickStart();
+        while (q->GetOutcome() == QuickStart::Outcome::Pending && Clock::now() < until)
+            start.platform().Tick();
+        code = q->GetOutcome() == QuickStart::Outcome::Playing ? 0 : 1;
+        until = Clock::now() + std::chrono::milliseconds(static_cast<long>(settleSeconds * 1000));
+        auto* tracker = Orvane::SDK::TrackingManager::Instance();
+        while (Clock::now() < until && (!tracker->GetQueue().empty() || tracker->IsSendingEvent()))
+            start.platform().Tick();
+    }
+    return code;  // the platform goes with `start`: the game gets its quit
+}
+
+constexpr const char* kChildTest = "WholeGameRestartChild.PlaysOnce";
+
+// One start in a process of its own: this test program run again for the child test alone.
+// (A bare fork would copy the loopback server's threads' locks mid-use and could hang.)
 int RunGame(const std::string& dataDir, const std::string& gameInfoFile, double settleSeconds) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back("DG_RESTART_DATA=" + dataDir);
+    env.push_back("DG_RESTART_INFO=" + gameInfoFile);
+    env.push_back("DG_RESTART_SETTLE=" + std::to_string(settleSeconds));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = std::string("--gtest_filter=") + kChildTest;
+    char* argv[] = {self.data(), filter.data(), nullptr};
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        int code = 2;
-        {
-            GameStartOptions o;
-            o.headless = true;
-            o.dataDir = dataDir;
-            GameStart start(o);
-            if (start.Boot() && start.quickStart()) {
-                start.quickStart()->SetGameInfoFile(gameInfoFile);
-                auto until = Clock::now() + std::chrono::seconds(60);
-                QuickStart* q = start.quickStart();
-                while (q->GetOutcome() == QuickStart::Outcome::Pending && Clock::now() < until)
-                    start.platform().Tick();
-                code = q->GetOutcome() == QuickStart::Outcome::Playing ? 0 : 1;
-                until = Clock::now() + std::chrono::milliseconds(static_cast<long>(settleSeconds * 1000));
-                auto* tracker = Orvane::SDK::TrackingManager::Instance();
-                while (Clock::now() < until && (!tracker->GetQueue().empty() || tracker->IsSendingEvent()))
-                    start.platform().Tick();
-            }
-        }  // the platform goes: the game gets its quit
-        _exit(code);
+        execve(self.c_str(), argv, envp.data());
+        _exit(127);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The child's side of RunGame; skipped when run on its own.
+TEST(WholeGameRestartChild, PlaysOnce) {
+    const char* data = std::getenv("DG_RESTART_DATA");
+    const char* info = std::getenv("DG_RESTART_INFO");
+    const char* settle = std::getenv("DG_RESTART_SETTLE");
+    if (!data || !info || !settle) GTEST_SKIP() << "runs only as one start of WholeGameRestartTest";
+    std::fflush(nullptr);
+    _exit(PlayOnce(data, info, std::atof(settle)));
 }
 
 struct Delivered {
