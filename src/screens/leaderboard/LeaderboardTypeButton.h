@@ -26,7 +26,7 @@ public:
     void Fields(V& v) {
         Component::Fields(v);
         v("view", view);
-        v("type", type);
+        v("boardType", type);  // "type" names the component in a template
         v("backgroundImage", backgroundImage);
         v("text", text);
         v("highlightBackgroundColor", highlightBackgroundColor);
