@@ -14,8 +14,12 @@ void LeaderboardSongButton::Setup(ISongButtonCallback* callback, const SongData&
     songButtonCallback = callback;
     songData = data;
     GameApplication* app = GameApplication::Instance();
-    if (engine::RawImage* icon = iconImage.Get(); icon && app && !data.iconPath.empty())
-        icon->SetTexture(app->GetResourceTexture(data.iconPath));
+    if (engine::RawImage* icon = iconImage.Get()) {
+        auto texture = app && !data.iconPath.empty() ? app->GetResourceTexture(data.iconPath) : nullptr;
+        // A song without an icon shows none rather than a white square.
+        icon->gameObject()->SetActive(texture != nullptr);
+        if (texture) icon->SetTexture(texture);
+    }
     if (engine::Text* t = nameText.Get()) t->SetText(data.songName.empty() ? data.name : data.songName);
     SetHighlight(false);
 }
