@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 
 DG_REGISTER_COMPONENT(TutorialView)
 
@@ -55,6 +56,8 @@ bool TutorialView::IsHandShown() const {
 }
 
 engine::Vec2 TutorialView::GetLocalPos(engine::Vec2 screenPoint) const {
+    // A hint may come in the frame the overlay was pushed, before its first layout.
+    engine::Canvas::ForceUpdateCanvases();
     return ScreenPointToLocal(screenPoint.x, screenPoint.y);
 }
 
