@@ -124,6 +124,7 @@ engine::Routine Boot::BootRoutine() {
     co_await app->WaitForLevelData();
     Waiting("the game data");
     co_await app->LoadGameData();
+    KeepPlayableCampaign(*app);
     co_await StartAccounts();
     co_await ShowFirstScreen();
     co_await EndSplash();
@@ -265,6 +266,21 @@ engine::Routine Boot::EndSplash() {
     engine::Log::Info(std::string(TAG) + "-------------- Loading time : " + text + " seconds");
     TrackingManager::Instance()->SendEvent("loading_end", text);
     engine::Resources::UnloadUnusedAssets();
+}
+
+void Boot::KeepPlayableCampaign(GameApplication& app) {
+    const std::vector<std::string>* list = app.GetLevelList();
+    if (!list) return;
+    for (const std::string& name : *list)
+        if (app.GetSongData(name)) return;
+    // A configuration made for another catalogue (a test catalogue, an older archive): the
+    // player gets the catalogue's songs rather than an empty campaign.
+    std::vector<std::string> songs;
+    for (const auto& song : app.GetSongList()) songs.push_back(song->name);
+    engine::Log::Error(std::string(TAG) +
+                       "none of the campaign's levels is a catalogue song; the catalogue's " +
+                       std::to_string(songs.size()) + " songs are taken");
+    app.GenerateLevelList(std::move(songs));
 }
 
 void Boot::OnOVUIDCallback(const std::string& ovuid) {

@@ -21,6 +21,7 @@
 // Every step that waits without a limit of its own logs a warning after 15 s of real time
 // (SlowWaitWarning); each service it waits on has its own time-outs and fallbacks.
 //
+// A campaign none of whose levels the catalogue holds becomes the catalogue's songs.
 // A configuration without a level list keeps the current campaign; at start-up, with none
 // yet, the shipped configuration's list is taken (an empty campaign when it has none either,
 // so the start goes on to the level selection instead of waiting for ever).
@@ -40,6 +41,7 @@
 #include "shell/utilities/SingletonPersistent.h"
 
 class Game;
+class GameApplication;
 namespace Orvane {
 struct GameConfig;
 }
@@ -103,6 +105,9 @@ private:
     engine::Routine RequestOVUID();
     engine::Routine CheckNewConfig();
     void CheckConnection();
+    // After the catalogues are read: a campaign of which no level is a catalogue song becomes
+    // the catalogue's songs.
+    static void KeepPlayableCampaign(GameApplication& app);
     // Names the step the routine now waits on, for the slow-wait warning.
     void Waiting(std::string what) { slowStep.Begin("[Boot] ", std::move(what)); }
 
