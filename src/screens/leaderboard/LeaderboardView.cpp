@@ -4,6 +4,7 @@
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
 #include "screens/common/ScreenLinks.h"
+#include "screens/login/LoginView.h"
 #include "screens/selection/LevelSelectionView.h"
 #include "services/accounts/AccountManager.h"
 #include "shell/views/UIManager.h"
@@ -154,10 +155,15 @@ void LeaderboardView::SignIn() {
     UIManager* views = UIManager::Instance();
     if (!views) return;
     engine::Ref<LeaderboardView> self(this);
-    views->PushView(LOGIN_VIEW, UILayer::FOREGROUND, [self](UIView* login) {
-        LeaderboardView* v = self.Get();
-        if (!v || !login) return;
-        (void)v;  // the login view's end is linked here once it exists
+    views->PushView(LOGIN_VIEW, UILayer::FOREGROUND, [self](UIView* view) {
+        auto* login = dynamic_cast<LoginView*>(view);
+        if (!login || !self) return;
+        login->Init([self](LoginView* v) {
+            if (LeaderboardView* board = self.Get())
+                board->OnLoginFinished(v);
+            else if (UIManager* m = UIManager::Instance())
+                m->RemoveView(v);
+        });
     });
 }
 

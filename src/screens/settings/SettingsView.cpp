@@ -9,6 +9,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "flow/GameApplication.h"
 #include "screens/common/ScreenLinks.h"
+#include "screens/login/LoginView.h"
 #include "screens/settings/SupportMail.h"
 #include "services/accounts/AccountManager.h"
 #include "services/identity/DeviceInfo.h"
@@ -234,7 +235,17 @@ void SettingsView::UpdateSignInButtons() {
 }
 
 void SettingsView::SignIn() {
-    if (UIManager* views = UIManager::Instance()) views->PushView("UI/Views/Login2", UILayer::FOREGROUND);
+    UIManager* views = UIManager::Instance();
+    if (!views) return;
+    engine::Ref<SettingsView> self(this);
+    views->PushView(LOGIN_VIEW, UILayer::FOREGROUND, [self](UIView* view) {
+        auto* login = dynamic_cast<LoginView*>(view);
+        if (!login || !self) return;
+        login->Init([self](LoginView* v) {
+            if (UIManager* m = UIManager::Instance()) m->RemoveView(v);
+            if (SettingsView* settings = self.Get()) settings->UpdateSignInButtons();
+        });
+    });
 }
 
 void SettingsView::SignOut() {

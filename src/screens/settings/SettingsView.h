@@ -35,6 +35,7 @@ public:
     // A volume at or below this is muted.
     static constexpr float MUTED_VOLUME = 0.001f;
     static constexpr const char* CHEAT_DONE = "DONE!";
+    static constexpr const char* LOGIN_VIEW = "UI/Views/Login2";
 
     engine::Ref<engine::UIImage> musicButtonImage;
     engine::Ref<engine::UIImage> sfxButtonImage;
@@ -109,6 +110,7 @@ public:
     void OnAudioOffsetInputChanged();
     void OnAudioOffsetReset();
     void OnLanguageClick();
+    // The sign-in screen; when it ends it is closed and the sign-in buttons follow.
     void SignIn();
     void SignOut();
     void OnChatClick();

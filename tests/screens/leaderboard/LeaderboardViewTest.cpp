@@ -12,8 +12,10 @@
 
 #include "engine/online/Cloud.h"
 #include "engine/online/LocalSignInProvider.h"
+#include "engine/ui/Button.h"
 #include "flow/Catalogue.h"
 #include "screens/leaderboard/LeaderboardView.h"
+#include "screens/login/LoginView.h"
 #include "screens/selection/DifficultyTabButton.h"
 #include "screens/selection/LevelSelectionView.h"
 #include "services/accounts/AccountManager.h"
@@ -162,6 +164,25 @@ TEST_F(LeaderboardViewTest, SignedOutThePromptShowsAndNothingIsAskedUntilTheSign
     EXPECT_TRUE(v->HasLeaderboard());
     EXPECT_TRUE(v->leaderboardObject->activeSelf());
     EXPECT_FALSE(v->noLeaderboardObject->activeSelf());
+    EXPECT_EQ(Rows(v), std::vector<std::string>{"ann"});
+}
+
+TEST_F(LeaderboardViewTest, SigningInFromThePromptShowsAndLoadsTheBoardWithoutReopening) {
+    PutScore("ann", "alpha|1", 900);
+    LeaderboardView* v = Open();
+    ASSERT_NE(v, nullptr);
+    v->signInButton->GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(Settle());
+    auto* login = UIManager::Instance()->GetActiveView<LoginView>(UILayer::FOREGROUND);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->GetTemplatePath(), LeaderboardView::LOGIN_VIEW);
+    impl->GoogleProvider()->ScriptSuccess("me", "Player me");
+    login->OnLoginGoogle();
+    ASSERT_TRUE(RunUntil([&] { return v->HasLeaderboard(); }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(UIManager::Instance()->GetActiveView<LoginView>(UILayer::FOREGROUND), nullptr)
+        << "the login view is closed";
+    EXPECT_EQ(UIManager::Instance()->GetActiveView<LeaderboardView>(UILayer::FOREGROUND), v);
     EXPECT_EQ(Rows(v), std::vector<std::string>{"ann"});
 }
 

@@ -11,6 +11,7 @@
 
 #include "SettingsRig.h"
 #include "engine/audio/AudioSystem.h"
+#include "screens/login/LoginView.h"
 #include "screens/settings/SettingsView.h"
 #include "screens/settings/SupportMail.h"
 #include "services/accounts/AccountManager.h"
@@ -160,6 +161,25 @@ TEST_F(SettingsViewTest, SignInButtonsFollowTheAccountAndSignOutSignsOut) {
     EXPECT_FALSE(accounts->HasLoggedIn());
     EXPECT_TRUE(v->signInButton->activeSelf());
     EXPECT_FALSE(v->signOutButton->activeSelf());
+}
+
+TEST_F(SettingsViewTest, SigningInOpensTheLoginScreenWhoseEndClosesItAndFlipsTheButtons) {
+    SettingsView* v = Open();
+    ASSERT_NE(v, nullptr);
+    Press(v->signInButton);
+    ASSERT_TRUE(Settle());
+    auto* login = UIManager::Instance()->GetActiveView<LoginView>(UILayer::FOREGROUND);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->GetTemplatePath(), SettingsView::LOGIN_VIEW);
+    // The end as a sign-in that succeeded leaves it.
+    AccountManager::Instance()->SetSignInState(AccountManager::SignInState::GOOGLE);
+    ASSERT_TRUE(login->endCallback);
+    login->endCallback(login);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(UIManager::Instance()->GetActiveView<LoginView>(UILayer::FOREGROUND), nullptr);
+    EXPECT_EQ(UIManager::Instance()->GetActiveView<SettingsView>(UILayer::FOREGROUND), v);
+    EXPECT_TRUE(v->signOutButton->activeSelf());
+    EXPECT_FALSE(v->signInButton->activeSelf());
 }
 
 TEST_F(SettingsViewTest, TheDebugCodeTappedOnTheSoundButtonsSwitchesTheDebugModeOn) {
