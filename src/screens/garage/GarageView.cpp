@@ -9,6 +9,7 @@
 #include "engine/store/Folders.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
+#include "screens/common/CarOwnership.h"
 #include "screens/common/ScreenLinks.h"
 #include "screens/garage/CategoryButton.h"
 #include "shell/views/UIManager.h"
@@ -180,10 +181,7 @@ void GarageView::ResetCar() {
     PutCarOnStand(currentCarName);
 }
 
-bool GarageView::HasCar(const CarData& car) {
-    const GameApplication* app = GameApplication::Instance();
-    return app && app->OwnsCar(car);
-}
+bool GarageView::HasCar(const CarData& car) { return screens::OwnsCar(car); }
 
 void GarageView::SelectCar(const std::string& carName) {
     currentCarName = carName;

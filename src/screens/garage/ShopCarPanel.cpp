@@ -1,6 +1,7 @@
 #include "screens/garage/ShopCarPanel.h"
 
 #include "flow/GameApplication.h"
+#include "screens/common/CarOwnership.h"
 #include "screens/common/ScreenLinks.h"
 
 DG_REGISTER_COMPONENT(ShopCarPanel)
@@ -24,12 +25,13 @@ std::optional<ShopItemListPanel::ItemInfo> ShopCarPanel::Describe(int id) const 
 bool ShopCarPanel::HasItem(int id) {
     const GameApplication* app = GameApplication::Instance();
     const CarData* c = app ? app->GetCarData(id) : nullptr;
-    return c && app->OwnsCar(*c);
+    return c && screens::OwnsCar(*c);
 }
 
 bool ShopCarPanel::ActivateCar() {
-    GameApplication* app = GameApplication::Instance();
-    return app && app->SetActiveCar(selectedId, true);
+    const GameApplication* app = GameApplication::Instance();
+    const CarData* c = app ? app->GetCarData(selectedId) : nullptr;
+    return c && screens::ActivateCar(*c);
 }
 
 bool ShopCarPanel::Pay() {

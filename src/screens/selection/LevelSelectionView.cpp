@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
+#include "screens/common/CarOwnership.h"
 #include "screens/common/ScreenLinks.h"
 #include "screens/garage/GarageView.h"
 #include "shell/views/UIManager.h"
@@ -67,6 +68,7 @@ void LevelSelectionView::OnLoaded() {
 void LevelSelectionView::OnActivated() {
     DriveGame::LevelSelectionGarage* g = garage.Get();
     if (!g) return;
+    g->gameObject()->SetActive(true);
     const GameApplication* app = GameApplication::Instance();
     const CarData* active = app ? app->GetActiveCarData() : nullptr;
     currentCarName = active ? active->name : std::string();
@@ -76,7 +78,12 @@ void LevelSelectionView::OnActivated() {
 }
 
 void LevelSelectionView::OnDeactivated() {
-    if (DriveGame::LevelSelectionGarage* g = garage.Get()) g->ClearCars();
+    DriveGame::LevelSelectionGarage* g = garage.Get();
+    if (!g) return;
+    g->ClearCars();
+    // Its camera and lights would draw over (and light) whatever covers the screen, such
+    // as the garage scene.
+    g->gameObject()->SetActive(false);
 }
 
 void LevelSelectionView::OnUnloaded() {
@@ -99,10 +106,7 @@ void LevelSelectionView::Update() {
     SelectCar(g->GetActiveCarName());
 }
 
-bool LevelSelectionView::HasCar(const CarData& car) {
-    const GameApplication* app = GameApplication::Instance();
-    return app && app->OwnsCar(car);
-}
+bool LevelSelectionView::HasCar(const CarData& car) { return screens::OwnsCar(car); }
 
 void LevelSelectionView::SelectCar(const std::string& carName) {
     if (carName == currentCarName) return;
@@ -110,7 +114,7 @@ void LevelSelectionView::SelectCar(const std::string& carName) {
     GameApplication* app = GameApplication::Instance();
     const CarData* car = app ? app->GetCarData(carName) : nullptr;
     if (!car) return;
-    if (HasCar(*car)) app->SetActiveCar(car->id, true);
+    screens::ActivateCar(*car);
     UpdateUnlockButton();
 }
 
