@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,40 @@ TEST_F(GaragePanelsTest, ACarIsBoughtWithCoinsAndCoinsShortOpenTheShopInstead) {
     EXPECT_EQ(EventsSince(before), std::vector<std::string>{"car_buy=Buggy"});
     EXPECT_TRUE(view->fullscreenButton->activeSelf());
     EXPECT_EQ(Tile(*panel, buggy)->GetShownStatus(), ShopItemButton::StatusType::UNLOCKED_SELECTED);
+}
+
+TEST_F(GaragePanelsTest, EachCarKeepsItsOwnPaintAndFinish) {
+    app->EnableDebugMode();  // the paint's video counts as watched at once
+    game->CheckRewardedAds();
+    Catalogue c = app->GetCatalogue();
+    c.gameParams.paintPrice = Price{PriceType::VIDEO, {}};
+    app->SetCatalogue(std::move(c));
+    CarColorPanel* paint = view->paintColorPanel.Get();
+    struct Case {
+        const char* car;
+        float hue;
+        CarFinishType finish;
+    };
+    const Case cases[] = {{"Coupe", 120, CarFinishType::MATTE}, {"Retro", 240, CarFinishType::METALLIC}};
+    std::map<std::string, int> picked;
+    for (const Case& k : cases) {
+        view->ShowCarPanel();
+        Tile(*view->carPanel.Get(), CarId(k.car))->SelectItem();
+        ASSERT_EQ(app->GetActiveCarData()->name, k.car);
+        paint->Init(view);
+        view->ShowPaintColorPanel();
+        paint->colorSlider->SetValue(k.hue);
+        paint->carFinishGroup->SelectTab(static_cast<int>(k.finish));
+        picked[k.car] = paint->GetCurColor();
+        paint->buyButton->OnClick();
+    }
+    ASSERT_NE(picked["Coupe"], picked["Retro"]);
+    for (const Case& k : cases) {
+        const auto stored = app->LoadCar(k.car);
+        ASSERT_TRUE(stored) << k.car;
+        EXPECT_EQ(stored->finishType, static_cast<int>(k.finish)) << k.car;
+        EXPECT_EQ(stored->color, picked[k.car]) << k.car;
+    }
 }
 
 TEST_F(GaragePanelsTest, TappingTheSelectedTileAgainChangesNothing) {

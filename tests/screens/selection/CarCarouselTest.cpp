@@ -7,11 +7,16 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/online/FullScreenAd.h"
+#include "engine/online/HandOff.h"
+#include "engine/online/LocalAdNetwork.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
 #include "screens/garage/GarageView.h"
 #include "screens/selection/CarDisplayScroll.h"
 #include "screens/selection/LevelSelectionView.h"
+#include "services/ads/MopubMediation.h"
 #include "shell/views/UIManager.h"
 #include "support/HeadlessGame.h"
 #include "support/LocalRecord.h"
@@ -119,6 +124,56 @@ TEST_F(CarCarouselTest, ScrollingOntoAnOwnedCarMakesItActiveAndOntoOneForSaleSho
     EXPECT_EQ(app->GetActiveCarData()->name, "Buggy");
     EXPECT_FALSE(app->HasUnsavedUserData());
     EXPECT_TRUE(view->customizeButton->activeSelf());
+}
+
+TEST_F(CarCarouselTest, AVideoPaysForTheCarShownWhenItWasAskedFor) {
+    using engine::online::AdFormat;
+    using engine::online::LocalAdNetwork;
+    // The Buggy priced with a reward video, and the local ad network serving them.
+    Catalogue c = app->GetCatalogue();
+    Catalogue priced;
+    priced.gameParams = c.gameParams;
+    priced.wheels = c.wheels;
+    priced.hats = c.hats;
+    std::string error;
+    for (const auto& car : c.cars.List()) {
+        CarData copy = *car;
+        if (copy.name == "Buggy") copy.price = Price{PriceType::VIDEO, {}};
+        ASSERT_TRUE(priced.cars.Add(copy, &error)) << error;
+    }
+    app->SetCatalogue(std::move(priced));
+    LocalAdNetwork& net = LocalAdNetwork::Shared();
+    engine::online::AdBehaviour quick;
+    quick.loadLatencySeconds = 0;
+    net.SetBehaviour(AdFormat::RewardedVideo, quick);
+    auto* ads =
+        engine::Object::Create("Ads", platform->world().persistentScene())->AddComponent<MopubMediation>();
+    ads->_rewardedVideoAdUnits = {"c5e07b2d94a14f3e8d61b0a72e9c4d15"};
+    Orvane::AdsFrequencyDef f;
+    f.DelayLoadRV = 0;
+    ads->SetAdsFrequency(&f);
+    MopubMediation::BeginSdkSetup();
+    ASSERT_TRUE(RunUntil([&] { return ads->IsInitialized(); }, 5)) << "initialised";
+    ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedVideoReady(); }, 5)) << "loaded";
+    game->CheckRewardedAds();
+    ASSERT_TRUE(game->HasRewardedAds());
+
+    ScrollTo(15);
+    ASSERT_EQ(view->GetCurrentCarName(), "Buggy");
+    ASSERT_TRUE(view->unlockButton->IsInteractable());
+    view->unlockButton->OnClick();
+    ASSERT_TRUE(RunUntil([&] { return net.shownAd() != nullptr; }));
+    ScrollTo(0);  // on to the Coupe while the video plays
+    ASSERT_EQ(view->GetCurrentCarName(), "Coupe");
+    const float shownAt = engine::Time::unscaledTime();
+    ASSERT_TRUE(RunUntil([&] { return engine::Time::unscaledTime() > shownAt + 6; }));  // watched to the end
+    ASSERT_NE(net.shownAd(), nullptr);
+    net.shownAd()->Close();
+    const int buggy = app->GetCarData("Buggy")->id;
+    ASSERT_TRUE(RunUntil([&] { return app->HasCar(buggy); })) << "the car shown at the press is paid for";
+    EXPECT_EQ(app->GetActiveCarData()->name, "Coupe") << "the car shown now stays the active one";
+    EXPECT_FALSE(app->HasUnsavedUserData());
+    engine::online::HandOff::ResetTestHooks();
 }
 
 TEST_F(CarCarouselTest, TheSetGoesWithTheScreenAndStopsWhileTheGarageCoversIt) {
