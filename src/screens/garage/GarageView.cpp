@@ -43,8 +43,17 @@ void GarageView::OnUnloaded() {
     garage.Reset();
 }
 
+void GarageView::ShowPanelOnTap(PanelType type) {
+    if (!isInMenuTransision) ShowPanel(type);
+}
+
+void GarageView::ShowCategories(bool value) {
+    for (const auto& b : categoryButtons) screens::Show(b, value);
+}
+
 engine::Routine GarageView::LoadScene() {
     isInMenuTransision = true;
+    ShowCategories(false);
     engine::World* world = engine::World::Get();
     auto op = world ? world->LoadSceneAsync(SCENE_NAME) : nullptr;
     if (op) co_await op;
@@ -64,11 +73,13 @@ engine::Routine GarageView::LoadScene() {
     UpdateUnlockButton();
     screens::Show(screenshotButton, true);
     if (GotoDetailView) ShowCustomizePanel(false);
+    ShowCategories(true);
     isInMenuTransision = false;
 }
 
 engine::Routine GarageView::UnloadScene() {
     isInMenuTransision = true;
+    ShowCategories(false);
     garage.Reset();
     engine::World* world = engine::World::Get();
     engine::Scene* scene = world ? world->GetSceneByName(SCENE_NAME) : nullptr;

@@ -74,10 +74,11 @@ public:
     void PlayHideAnimation() override;
     void OnUnloaded() override;
 
-    void ShowPaintColorPanel() { ShowPanel(PanelType::PAINT_COLOR); }
-    void ShowWheelPanel() { ShowPanel(PanelType::WHEEL); }
-    void ShowHatPanel() { ShowPanel(PanelType::HAT); }
-    void ShowCarPanel() { ShowPanel(PanelType::CAR); }
+    // The category tabs; nothing while the scene loads or unloads (no car to set up for).
+    void ShowPaintColorPanel() { ShowPanelOnTap(PanelType::PAINT_COLOR); }
+    void ShowWheelPanel() { ShowPanelOnTap(PanelType::WHEEL); }
+    void ShowHatPanel() { ShowPanelOnTap(PanelType::HAT); }
+    void ShowCarPanel() { ShowPanelOnTap(PanelType::CAR); }
     void ShowCustomizePanel(bool showCar);
     void ShowCustomizePanelWithCar() { ShowCustomizePanel(true); }
     void HidePanel() { ShowPanel(PanelType::NONE); }
@@ -116,6 +117,8 @@ private:
     engine::Routine ScreenshotRoutine();
     void PutCarOnStand(const std::string& name);
     void SetCategoryActive(PanelType type, bool value);
+    void ShowPanelOnTap(PanelType type);
+    void ShowCategories(bool value);
     void CleanupPanel(PanelType type);
     static DriveGame::Garage::CameraType CameraFor(PanelType type);
 
