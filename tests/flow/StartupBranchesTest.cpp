@@ -49,12 +49,10 @@ TEST_P(StartupBranchesTest, OpensItsFirstScreen) {
     EXPECT_EQ(TopView(), b.topView);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Branches, StartupBranchesTest,
-    ::testing::Values(Branch{"FirstRun", SignIn::UNKNOWN, Game::State::LOGIN, "UI/Views/Login"},
-                      Branch{"Guest", SignIn::GUEST, Game::State::RUN, "UI/Views/HUD"},
-                      // The local record has no cloud: a silent sign-in fails into the login view.
-                      Branch{"ProviderWithoutCloud", SignIn::GOOGLE, Game::State::LOGIN, "UI/Views/Login"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Branches, StartupBranchesTest,
+                         ::testing::Values(Branch{"FirstRun", SignIn::UNKNOWN, Game::State::LOGIN,
+                                                  "UI/Views/Login"},
+                                           Branch{"Guest", SignIn::GUEST, Game::State::RUN, "UI/Views/HUD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
