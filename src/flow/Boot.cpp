@@ -243,6 +243,9 @@ engine::Routine Boot::ShowFirstScreen() {
     }
     firstScreenReached = true;
     firstScreenSeconds = Now() - startLoadingTime;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", firstScreenSeconds);
+    engine::Log::Info(std::string(TAG) + "first screen after " + text + " s");
 }
 
 // Steps 14 to 16.

@@ -85,7 +85,8 @@ public:
     void SetInternetConnected(bool value) { isInternetConnected = value; }
     // The start-up branch has opened the first screen or level (step 13).
     bool FirstScreenReached() const { return firstScreenReached; }
-    // Real seconds from step 3 to the first screen: the start-up's cost, without the splash.
+    // Seconds of the game's real-time clock (headless: the manual clock) from step 3 to the
+    // first screen.
     double GetFirstScreenSeconds() const { return firstScreenSeconds; }
     // The routine has ended (step 18).
     bool IsDone() const { return done; }
