@@ -29,8 +29,10 @@ void LeaderboardView::Awake() {
     if (songButtonTemplate) {
         engine::Transform* parent =
             songButtonRoot ? &songButtonRoot->transform() : &gameObject()->transform();
-        if (engine::Object* o = engine::World::Get()->Instantiate(*songButtonTemplate, parent))
+        if (engine::Object* o = engine::World::Get()->Instantiate(*songButtonTemplate, parent)) {
+            o->SetName("SongButton");
             songButton = engine::Ref<SongButton>(o->GetComponent<SongButton>());
+        }
     }
 }
 
