@@ -46,9 +46,15 @@ void LeaderboardView::OnLoaded() {
     if (!lastLevelName.empty()) return;
     GameApplication* app = GameApplication::Instance();
     const std::vector<std::string>* levels = app ? app->GetLevelList() : nullptr;
-    if (!levels || levels->empty()) return;
-    lastLevelName = levels->front();
-    if (const SongData* song = app->GetSongData(lastLevelName)) lastDifficulty = song->GetDefaultDifficulty();
+    if (!levels) return;
+    // The first name the catalogue knows: a list that starts with a song gone from the
+    // catalogue still shows a board.
+    for (const std::string& name : *levels)
+        if (const SongData* song = app->GetSongData(name)) {
+            lastLevelName = name;
+            lastDifficulty = song->GetDefaultDifficulty();
+            return;
+        }
 }
 
 void LeaderboardView::OnUnloaded() {

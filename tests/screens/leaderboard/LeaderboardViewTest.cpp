@@ -220,6 +220,16 @@ TEST_F(LeaderboardViewTest, TheFirstOpeningShowsTheFirstSongAndLaterOnesTheSongC
     EXPECT_EQ(Rows(v), std::vector<std::string>{"di"});
 }
 
+TEST_F(LeaderboardViewTest, AListStartingWithASongTheCatalogueLacksOpensOnItsFirstKnownSong) {
+    app->GenerateLevelList({"missing", "beta"});
+    LeaderboardView* v = Open();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(LeaderboardView::GetLastLevelName(), "beta");
+    EXPECT_EQ(LeaderboardView::GetLastDifficulty(), D::HARD) << "beta offers no NORMAL: its first";
+    EXPECT_TRUE(v->GetSongButton()->gameObject()->activeSelf());
+    EXPECT_EQ(v->GetSongButton()->GetLevelName(), "beta");
+}
+
 TEST_F(LeaderboardViewTest, TheFriendsBoardIsAskedForOnItsButtonAndTheShownTypeDoesNothing) {
     LoginAs("me");
     PutScore("ann", "alpha|1", 900);
