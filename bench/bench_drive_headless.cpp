@@ -156,6 +156,7 @@ void Play(benchmark::State& state, bool dense, double target) {
     double songTime = 0, wallTime = 0, playTime = 0, playCpu = 0;
     size_t peakComponents = 0, peakTargets = 0;
     bool won = true;
+    DriveGame::PlaySession::Result last;
     for (auto _ : state) {
         engine::PlatformConfig pc;
         pc.headless = true;
@@ -191,13 +192,18 @@ void Play(benchmark::State& state, bool dense, double target) {
         wallTime += std::chrono::duration<double>(t2 - t0).count();
         playTime += std::chrono::duration<double>(t2 - t1).count();
         const auto r = session.GetResult();
+        last = r;
         songTime += r.songTime;
         won = won && r.won;
     }
     const double playRatio = playTime > 0 ? songTime / playTime : 0;
-    char label[256];
-    std::snprintf(label, sizeof label, "%s %s%s %s: play %.0fx, target >= %.0fx: %s", chart.song.c_str(),
-                  chart.difficulty.c_str(), dense ? " x10" : "", won ? "won" : "LOST", playRatio, target,
+    // The play's own figures, so a change to the frame's work shows whether the play stayed the same.
+    char label[320];
+    std::snprintf(label, sizeof label,
+                  "%s %s%s %s, score %d (%d good, %d normal, %d bad, %d none, max combo %d): play %.0fx, "
+                  "target >= %.0fx: %s",
+                  chart.song.c_str(), chart.difficulty.c_str(), dense ? " x10" : "", won ? "won" : "LOST",
+                  last.score, last.good, last.normal, last.bad, last.none, last.maxCombo, playRatio, target,
                   playRatio >= target ? "met" : "NOT MET");
     state.SetLabel(label);
     state.counters["song_s"] = songTime / static_cast<double>(state.iterations());
