@@ -34,8 +34,8 @@ public:
     decltype(&::curl_url_strerror) url_strerror = nullptr;
     decltype(&::curl_free) free = nullptr;
 
-private:
-    // False (and why) when the library or one of its functions is missing.
+    // Fills the entries from the library in `file`: false (and why) when it or one of its
+    // functions is missing. Get() does this once with the system's library.
     bool Load(const char* file, const char** why);
 };
 
