@@ -1,4 +1,5 @@
 // The flow controller's start-up branches.
+#include <functional>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -61,7 +62,11 @@ engine::Routine Game::CheckAutoLogin(AccountManager::SignInState signInState) {
             [status] { *status = 2; });
     else
         *status = 1;
-    co_await SlowWaitWarning::WaitUntil([status] { return *status != -1; }, TAG, "the silent sign-in");
+    // Made before the wait: a lambda built inside the awaited expression would be a temporary
+    // of it, which this compiler's coroutines destroy twice (freeing the shared status early).
+    std::function<bool()> answered = [status] { return *status != -1; };
+    engine::Routine wait = SlowWaitWarning::WaitUntil(std::move(answered), TAG, "the silent sign-in");
+    co_await std::move(wait);
     if (*status == 0) {
         if (GameApplication* app = GameApplication::Instance()) app->SetupUserData();
         co_await StartupPlay({});

@@ -6,6 +6,7 @@
 #include "screens/common/CarOwnership.h"
 #include "screens/common/ScreenLinks.h"
 #include "screens/garage/GarageView.h"
+#include "screens/leaderboard/LeaderboardView.h"
 #include "shell/views/UIManager.h"
 
 DG_REGISTER_COMPONENT(LevelSelectionView)
@@ -189,7 +190,9 @@ void LevelSelectionView::OpenSettings() {
 void LevelSelectionView::OpenLeaderboard() {
     screens::PlaySound(SoundIDs::SFX_SELECT);
     if (UIManager* views = UIManager::Instance())
-        views->PushView("UI/Views/Leaderboard", UILayer::FOREGROUND);
+        views->PushView("UI/Views/Leaderboard", UILayer::FOREGROUND, [](UIView* v) {
+            if (auto* board = dynamic_cast<LeaderboardView*>(v)) board->Init();
+        });
 }
 
 void LevelSelectionView::AddVideoCoin() {
