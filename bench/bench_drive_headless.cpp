@@ -7,7 +7,18 @@
 // Also: "cpu_ratio" is song time over the main thread's CPU time in the play loop (steadier
 // than the wall time on a machine other work shares), "ratio" counts the load too, peak_MB is the process's
 // peak memory, and the peaks of the world's components and of the targets on the road show what a frame had
-// to walk.
+// to walk. The label gives the play's score and results: a change to the frame's work must leave them as
+// they were (demo_song_3 expert_plus: score 170630; x10: score 1047880).
+//
+// Results, Release (g++ 12 -O3), the same machine shared with other builds (load 10 to 47), runs of the
+// two builds taken in turn, play ratio min / median / max of 3 to 5:
+//   before headless particles, the bot's nearest-first obstacle tests, the listed layout, the item steps
+//   and settled animators:  densest 411-574 / 461-579 / 503-807, x10 127-177 / 156-190 / 195-216
+//   after:                  densest 580-992 / 721-1067 / 823-1248, x10 161-233 / 278-294 / 301-311
+// What is left (x10, play loop): the frame walk over the components (its own work 16 %, mostly the
+// memory of some 2,800 components touched once a frame), the level's step of each target, the bot's
+// sort and obstacle casts (about 8 %), idle animators (about 9 %), destroying and instantiating
+// targets (about 15 %), the interface layout (4 %) and the camera rig (4 %).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -156,6 +167,7 @@ void Play(benchmark::State& state, bool dense, double target) {
     double songTime = 0, wallTime = 0, playTime = 0, playCpu = 0;
     size_t peakComponents = 0, peakTargets = 0;
     bool won = true;
+    DriveGame::PlaySession::Result last;
     for (auto _ : state) {
         engine::PlatformConfig pc;
         pc.headless = true;
@@ -191,13 +203,18 @@ void Play(benchmark::State& state, bool dense, double target) {
         wallTime += std::chrono::duration<double>(t2 - t0).count();
         playTime += std::chrono::duration<double>(t2 - t1).count();
         const auto r = session.GetResult();
+        last = r;
         songTime += r.songTime;
         won = won && r.won;
     }
     const double playRatio = playTime > 0 ? songTime / playTime : 0;
-    char label[256];
-    std::snprintf(label, sizeof label, "%s %s%s %s: play %.0fx, target >= %.0fx: %s", chart.song.c_str(),
-                  chart.difficulty.c_str(), dense ? " x10" : "", won ? "won" : "LOST", playRatio, target,
+    // The play's own figures, so a change to the frame's work shows whether the play stayed the same.
+    char label[320];
+    std::snprintf(label, sizeof label,
+                  "%s %s%s %s, score %d (%d good, %d normal, %d bad, %d none, max combo %d): play %.0fx, "
+                  "target >= %.0fx: %s",
+                  chart.song.c_str(), chart.difficulty.c_str(), dense ? " x10" : "", won ? "won" : "LOST",
+                  last.score, last.good, last.normal, last.bad, last.none, last.maxCombo, playRatio, target,
                   playRatio >= target ? "met" : "NOT MET");
     state.SetLabel(label);
     state.counters["song_s"] = songTime / static_cast<double>(state.iterations());

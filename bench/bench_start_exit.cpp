@@ -3,6 +3,15 @@
 // boot, one frame, the teardown), as a player or a script starting it waits for it. The
 // machine is shared and noisy, so it is run many times and the least and the middle time
 // are reported, with the target: under 40 ms.
+//
+// Results, Release (g++ 12 -O3), 21 runs, the two builds in turn on the shared machine:
+//   before libcurl was loaded on first use (86 libraries):  min 33-39 ms, median 43-44 ms (load ~15);
+//                                                           min 45-59 ms, median 77-85 ms (load ~40)
+//   after (61 libraries):                                   min 27 ms, median 35-37 ms (load ~15);
+//                                                           min 38-40 ms, median 62-67 ms (load ~40)
+// What is left: the kernel mapping and faulting in the libraries and the binary (half), the dynamic
+// loader (a quarter: SDL2 and the 30 libraries it brings), the preferences store's first durable
+// writes (SQLite, fsync) and OpenSSL's start.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

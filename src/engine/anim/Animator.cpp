@@ -26,6 +26,7 @@ void Animator::Restart() {
     next_ = {};
     inTransition_ = false;
     transitionTime_ = transitionDuration_ = 0;
+    settledState_ = -1;
     if (!controller_ || controller_->states.empty()) return;
     for (auto& p : controller_->parameters) params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     for (auto& text : controller_->properties) {
@@ -61,20 +62,28 @@ Animator::Value* Animator::Param(const std::string& name, std::initializer_list<
     return &params_[static_cast<size_t>(i)];
 }
 
+// A parameter that changes may make a transition hold: the settled state is tried again.
+template <class T>
+void Animator::Write(T& slot, T value) {
+    if (slot == value) return;
+    slot = value;
+    settledState_ = -1;
+}
+
 void Animator::SetTrigger(const std::string& name) {
-    if (Value* v = Param(name, {ParameterType::Trigger}, "SetTrigger")) v->b = true;
+    if (Value* v = Param(name, {ParameterType::Trigger}, "SetTrigger")) Write(v->b, true);
 }
 void Animator::ResetTrigger(const std::string& name) {
-    if (Value* v = Param(name, {ParameterType::Trigger}, "ResetTrigger")) v->b = false;
+    if (Value* v = Param(name, {ParameterType::Trigger}, "ResetTrigger")) Write(v->b, false);
 }
 void Animator::SetBool(const std::string& name, bool value) {
-    if (Value* v = Param(name, {ParameterType::Bool, ParameterType::Trigger}, "SetBool")) v->b = value;
+    if (Value* v = Param(name, {ParameterType::Bool, ParameterType::Trigger}, "SetBool")) Write(v->b, value);
 }
 void Animator::SetInteger(const std::string& name, int value) {
-    if (Value* v = Param(name, {ParameterType::Int}, "SetInteger")) v->i = value;
+    if (Value* v = Param(name, {ParameterType::Int}, "SetInteger")) Write(v->i, value);
 }
 void Animator::SetFloat(const std::string& name, float value) {
-    if (Value* v = Param(name, {ParameterType::Float}, "SetFloat")) v->f = value;
+    if (Value* v = Param(name, {ParameterType::Float}, "SetFloat")) Write(v->f, value);
 }
 bool Animator::GetBool(const std::string& name) const {
     Value* v = Param(name, {ParameterType::Bool, ParameterType::Trigger}, "GetBool");
@@ -155,6 +164,7 @@ bool Animator::Holds(const Ctl::Transition& t) const {
 }
 
 void Animator::Take(const Ctl::Transition& t) {
+    settledState_ = -1;
     for (const Ctl::Condition& cond : t.conditions)
         if (controller_->parameters[static_cast<size_t>(cond.parameter)].type == ParameterType::Trigger)
             params_[static_cast<size_t>(cond.parameter)].b = false;
@@ -171,20 +181,27 @@ void Animator::Take(const Ctl::Transition& t) {
 }
 
 void Animator::TryTransitions() {
+    // Tried before in this state, nothing held and nothing has changed since (no transition
+    // there waits on time): nothing can hold now either. Most animators wait so, every frame.
+    if (current_.state == settledState_) return;
     const Ctl& c = *controller_;
+    bool timed = false;
     for (const Ctl::Transition& t : c.anyState) {
         if (t.to == current_.state && !t.canTransitionToSelf) continue;
+        timed = timed || t.hasExitTime;
         if (Holds(t)) {
             Take(t);
             return;
         }
     }
     for (const Ctl::Transition& t : c.states[static_cast<size_t>(current_.state)].transitions) {
+        timed = timed || t.hasExitTime;
         if (Holds(t)) {
             Take(t);
             return;
         }
     }
+    if (!timed) settledState_ = current_.state;
 }
 
 void Animator::Advance(Playing& p, float dt) {

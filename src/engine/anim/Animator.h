@@ -111,6 +111,8 @@ private:
     void Advance(Playing& p, float dt);
     void SampleState(const Playing& p, std::vector<Sample>& out);
     void ApplyPose();
+    template <class T>
+    void Write(T& slot, T value);
     // The parameter, or null (warned once) when missing or of a type not accepted.
     Value* Param(const std::string& name, std::initializer_list<ParameterType> types, const char* op) const;
 
@@ -120,6 +122,9 @@ private:
     Playing current_, next_;
     bool inTransition_ = false;
     float transitionTime_ = 0, transitionDuration_ = 0;
+    // The state whose transitions were all tried and none held, with no parameter changed
+    // since and none of them on an exit time; -1 when none is.
+    int settledState_ = -1;
     std::vector<Sample> from_, to_;
     std::vector<Fired> fired_;
     mutable std::set<std::string> warned_;

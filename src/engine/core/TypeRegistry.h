@@ -34,6 +34,8 @@ template <class T>
 struct ComponentRegistrar {
     ComponentRegistrar() {
         RecordPassesOf<T>();
+        // A type may note more about itself, knowing its own type (T::OnTypeRegistered<T>()).
+        if constexpr (requires { T::template OnTypeRegistered<T>(); }) T::template OnTypeRegistered<T>();
         ComponentType t;
         t.name = T::kTypeName;
         t.create = [] { return std::make_unique<T>(); };

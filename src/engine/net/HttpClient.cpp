@@ -1,13 +1,13 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string_view>
 #include <utility>
+
+#include "engine/net/CurlApi.h"
 
 namespace engine {
 
@@ -48,24 +48,24 @@ std::string_view Trim(std::string_view s) {
 bool IsHttps(std::string_view url) { return url.size() >= 8 && SameName(url.substr(0, 8), "https://"); }
 
 // Empty when the address is one we may send to.
-std::string CheckUrl(const std::string& url) {
-    CURLU* u = curl_url();
+std::string CheckUrl(const CurlApi& api, const std::string& url) {
+    CURLU* u = api.url();
     if (!u) return "out of memory";
     std::string failure;
-    CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
+    CURLUcode rc = api.url_set(u, CURLUPART_URL, url.c_str(), 0);
     if (rc != CURLUE_OK) {
-        failure = std::string("Invalid URL: ") + curl_url_strerror(rc);
+        failure = std::string("Invalid URL: ") + api.url_strerror(rc);
     } else {
         char* scheme = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
+        if (api.url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
             failure = "Invalid URL: no scheme";
         } else {
             std::string s(scheme);
             if (!SameName(s, "http") && !SameName(s, "https")) failure = "Unsupported URL scheme: " + s;
         }
-        curl_free(scheme);
+        api.free(scheme);
     }
-    curl_url_cleanup(u);
+    api.url_cleanup(u);
     return failure;
 }
 
@@ -93,11 +93,13 @@ struct HttpClient::Transfer {
 
     // Frees the curl handles and closes the file; false when closing the file failed.
     bool Release() {
-        if (easy && multi) curl_multi_remove_handle(multi, easy);
+        // Handles exist only once the library is loaded.
+        const CurlApi* api = CurlApi::Get();
+        if (easy && multi) api->multi_remove_handle(multi, easy);
         multi = nullptr;
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) api->easy_cleanup(easy);
         easy = nullptr;
-        curl_slist_free_all(headers);
+        if (headers) api->slist_free_all(headers);
         headers = nullptr;
         bool closed = true;
         if (file) closed = std::fclose(file) == 0;
@@ -161,7 +163,7 @@ struct HttpClient::Transfer {
     static int OnPrereq(void* user, char*, char*, int, int) {
         auto* t = static_cast<Transfer*>(user);
         const char* scheme = nullptr;
-        if (curl_easy_getinfo(t->easy, CURLINFO_SCHEME, &scheme) != CURLE_OK || !scheme)
+        if (CurlApi::Get()->easy_getinfo(t->easy, CURLINFO_SCHEME, &scheme) != CURLE_OK || !scheme)
             return CURL_PREREQFUNC_ABORT;
         if (SameName(scheme, "https")) {
             t->wentHttps = true;
@@ -175,15 +177,12 @@ struct HttpClient::Transfer {
 
 HttpClient::HttpClient() : HttpClient(Options{}) {}
 
-HttpClient::HttpClient(const Options& options) : options_(options) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-}
+// The library is loaded by the first request, not by the client.
+HttpClient::HttpClient(const Options& options) : options_(options) {}
 
 HttpClient::~HttpClient() {
     while (!transfers_.empty()) Cancel(transfers_.begin()->first);
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) CurlApi::Get()->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpClient& HttpClient::Shared() {
@@ -198,14 +197,16 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
     t->done = std::move(done);
     const HttpRequest& r = t->request;
 
-    std::string failure = CheckUrl(r.url);
+    const CurlApi* api = CurlApi::Get();
+    if (api && !multi_) multi_ = api->multi_init();
+    std::string failure = api ? CheckUrl(*api, r.url) : "the HTTP library cannot be loaded";
     if (failure.empty() && !IsToken(r.method)) failure = "Invalid method";
     for (const auto& [name, value] : r.headers) {
         if (failure.empty() && (!IsToken(name) || !IsHeaderValue(value))) failure = "Invalid header " + name;
     }
     if (failure.empty() && !multi_) failure = "HTTP client not initialised";
     if (failure.empty()) {
-        t->easy = curl_easy_init();
+        t->easy = api->easy_init();
         if (!t->easy) failure = "out of memory";
     }
 
@@ -213,36 +214,36 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
         CURL* e = t->easy;
         bool ok = true;
         auto set = [&](CURLcode c) { ok = ok && c == CURLE_OK; };
-        set(curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()));
-        set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(api->easy_setopt(e, CURLOPT_URL, r.url.c_str()));
+        set(api->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
         // A request that starts on https may only be redirected to https; one that starts
         // on http is held to that once it reaches https by OnPrereq.
         t->wentHttps = IsHttps(r.url);
-        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->wentHttps ? "https" : "http,https"));
-        set(curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::OnPrereq));
-        set(curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get()));
-        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
-        set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L));
-        set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
-        set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
-        if (!options_.caFile.empty()) set(curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str()));
-        set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-        set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long(options_.connectTimeoutSeconds)));
-        set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options_.stallBytesPerSecond));
-        set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(options_.stallSeconds)));
-        if (r.timeoutSeconds > 0) set(curl_easy_setopt(e, CURLOPT_TIMEOUT, long(r.timeoutSeconds)));
-        set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer));
-        set(curl_easy_setopt(e, CURLOPT_PRIVATE, t.get()));
-        set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
-        set(curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get()));
-        set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnData));
-        set(curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()));
+        set(api->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->wentHttps ? "https" : "http,https"));
+        set(api->easy_setopt(e, CURLOPT_PREREQFUNCTION, &Transfer::OnPrereq));
+        set(api->easy_setopt(e, CURLOPT_PREREQDATA, t.get()));
+        set(api->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
+        set(api->easy_setopt(e, CURLOPT_MAXREDIRS, 10L));
+        set(api->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
+        set(api->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+        if (!options_.caFile.empty()) set(api->easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str()));
+        set(api->easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+        set(api->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long(options_.connectTimeoutSeconds)));
+        set(api->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options_.stallBytesPerSecond));
+        set(api->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(options_.stallSeconds)));
+        if (r.timeoutSeconds > 0) set(api->easy_setopt(e, CURLOPT_TIMEOUT, long(r.timeoutSeconds)));
+        set(api->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer));
+        set(api->easy_setopt(e, CURLOPT_PRIVATE, t.get()));
+        set(api->easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader));
+        set(api->easy_setopt(e, CURLOPT_HEADERDATA, t.get()));
+        set(api->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnData));
+        set(api->easy_setopt(e, CURLOPT_WRITEDATA, t.get()));
         // A reply that announces a length past the cap is refused before its body comes;
         // OnData holds the cap for those that do not announce one. A HEAD answer announces
         // the length of a body it does not carry.
         if (r.method != "HEAD") {
             const curl_off_t cap = curl_off_t(std::min<size_t>(t->Cap(), INT64_MAX));
-            set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, cap));
+            set(api->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, cap));
         }
 
         // The method, and the body when there is one. curl would add a form content
@@ -254,19 +255,19 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
             hasExpect = hasExpect || SameName(name, "Expect");
         }
         if (upload) {
-            set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size())));
-            set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data()));
-            if (r.method != "POST") set(curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str()));
+            set(api->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size())));
+            set(api->easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data()));
+            if (r.method != "POST") set(api->easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str()));
         } else if (r.method == "GET") {
-            set(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
+            set(api->easy_setopt(e, CURLOPT_HTTPGET, 1L));
         } else if (r.method == "HEAD") {
-            set(curl_easy_setopt(e, CURLOPT_NOBODY, 1L));
+            set(api->easy_setopt(e, CURLOPT_NOBODY, 1L));
         } else {
-            set(curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str()));
+            set(api->easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str()));
         }
 
         auto add = [&](const std::string& line) {
-            curl_slist* next = curl_slist_append(t->headers, line.c_str());
+            curl_slist* next = api->slist_append(t->headers, line.c_str());
             if (next) {
                 t->headers = next;
             } else {
@@ -276,7 +277,7 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
         for (const auto& [name, value] : r.headers) add(value.empty() ? name + ";" : name + ": " + value);
         if (upload && !hasContentType) add("Content-Type:");
         if (!hasExpect) add("Expect:");
-        set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers));
+        set(api->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers));
         if (!ok) failure = "could not set up the request";
     }
 
@@ -289,7 +290,7 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
         }
     }
     if (failure.empty()) {
-        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) == CURLM_OK) {
+        if (api->multi_add_handle(static_cast<CURLM*>(multi_), t->easy) == CURLM_OK) {
             t->multi = static_cast<CURLM*>(multi_);
         } else {
             failure = "could not start the request";
@@ -311,7 +312,7 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
 
 void HttpClient::Finish(Transfer& t, int curlResult) {
     long code = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    CurlApi::Get()->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
     bool fileFailed = !t.Release();
 
     HttpResponse& r = t.response;
@@ -327,7 +328,7 @@ void HttpClient::Finish(Transfer& t, int curlResult) {
         } else if (t.errorBuffer[0] != '\0') {
             r.error = t.errorBuffer;
         } else {
-            r.error = curl_easy_strerror(CURLcode(curlResult));
+            r.error = CurlApi::Get()->easy_strerror(CURLcode(curlResult));
         }
     } else if (fileFailed) {
         r.networkError = true;
@@ -364,7 +365,8 @@ std::optional<HttpClient::Progress> HttpClient::GetProgress(RequestId id) const 
     Progress p;
     p.received = t.received;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+    if (CurlApi::Get()->easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+        length >= 0)
         p.total = static_cast<std::int64_t>(length);
     return p;
 }
@@ -379,12 +381,12 @@ void HttpClient::Poll() {
 
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    CurlApi::Get()->multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = CurlApi::Get()->multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        CurlApi::Get()->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         CURLcode result = msg->data.result;
         if (!t) continue;
         Finish(*t, result);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -17,6 +18,12 @@ void ParticleSystemComponent::OnEnable() {
 void ParticleSystemComponent::OnDisable() { system_.Stop(true); }
 
 void ParticleSystemComponent::Update() {
+    // Particles are only ever seen: behind a renderer that walks nothing (headless play) the
+    // effect is not stepped and holds none, since nothing but the render walk reads them.
+    if (RenderSystem* rs = RenderSystem::Get(); rs && !rs->renderer().WalksScene()) {
+        system_.Clear();
+        return;
+    }
     system_.Simulate(Time::deltaTime(), transform().localToWorldMatrix());
 }
 

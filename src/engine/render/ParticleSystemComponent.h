@@ -2,7 +2,8 @@
 // A particle effect on a scene object: the simulation of ParticleSystem stepped in
 // Update with the frame time, drawn with its material as camera-facing quads.
 // With playOnAwake it starts whenever the object becomes active; deactivating it
-// stops it and clears its particles.
+// stops it and clears its particles. Behind a renderer that does not walk the scene
+// (Renderer::WalksScene) it is not stepped and holds no particles.
 #include <memory>
 
 #include "engine/core/Component.h"

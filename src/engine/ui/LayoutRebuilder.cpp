@@ -8,37 +8,56 @@ namespace engine {
 
 void LayoutRebuilder::Run(RectTransform& root) {
     if (!root.gameObject()->activeInHierarchy()) return;
-    SetLayout(root, 0);
-    SetLayout(root, 1);
-    ApplyPositions(root, root.ParentRect());
+    // The list's room is kept from run to run; a run started from inside another (a
+    // controller laying out a canvas of its own) takes a list of its own.
+    static Lists kept;
+    static bool busy = false;
+    Lists own;
+    Lists& lists = busy ? own : kept;
+    const bool outer = !busy;
+    busy = true;
+    lists.nodes.clear();
+    List(root, -1, lists.nodes);
+    SetLayout(lists.nodes, 0);
+    SetLayout(lists.nodes, 1);
+    ApplyPositions(lists, root.ParentRect());
+    if (outer) busy = false;
 }
 
-void LayoutRebuilder::SetLayout(RectTransform& rt, int axis) {
+void LayoutRebuilder::List(RectTransform& rt, int parent, std::vector<Node>& out) {
     Object* o = rt.gameObject();
-    // Most rectangles have no controller: one look settles it for both passes.
-    if (o->GetComponent<ILayoutController>()) {
+    const int self = static_cast<int>(out.size());
+    out.push_back({&rt, parent, o->GetComponent<ILayoutController>() != nullptr});
+    for (size_t i = 0; i < o->children().size(); i++) {
+        Object* ch = o->children()[i].get();
+        if (!ch->activeSelf() || ch->destroyed()) continue;
+        if (auto* crt = ch->GetComponent<RectTransform>()) List(*crt, self, out);
+    }
+}
+
+void LayoutRebuilder::SetLayout(const std::vector<Node>& nodes, int axis) {
+    for (const Node& n : nodes) {
+        if (!n.controlled) continue;
         for (int pass = 0; pass < 2; pass++) {
-            o->ForEachComponentAs<ILayoutController>([&](Component* c, ILayoutController* lc) {
-                if (!c->enabled() || c->destroyed() || lc->controlsSelf() != (pass == 0)) return;
-                lc->SetLayout(axis);
-            });
+            n.rect->gameObject()->ForEachComponentAs<ILayoutController>(
+                [&](Component* c, ILayoutController* lc) {
+                    if (!c->enabled() || c->destroyed() || lc->controlsSelf() != (pass == 0)) return;
+                    lc->SetLayout(axis);
+                });
         }
     }
-    for (size_t i = 0; i < o->children().size(); i++) {
-        Object* ch = o->children()[i].get();
-        if (!ch->activeSelf() || ch->destroyed()) continue;
-        if (auto* crt = ch->GetComponent<RectTransform>()) SetLayout(*crt, axis);
-    }
 }
 
-void LayoutRebuilder::ApplyPositions(RectTransform& rt, const Rect& parentRect) {
-    rt.ApplyPosition(parentRect);
-    Rect r = rt.RectFor(parentRect);
-    Object* o = rt.gameObject();
-    for (size_t i = 0; i < o->children().size(); i++) {
-        Object* ch = o->children()[i].get();
-        if (!ch->activeSelf() || ch->destroyed()) continue;
-        if (auto* crt = ch->GetComponent<RectTransform>()) ApplyPositions(*crt, r);
+void LayoutRebuilder::ApplyPositions(Lists& lists, const Rect& rootParentRect) {
+    // Parents come before their children, so each one's own rectangle is there for them.
+    const std::vector<Node>& nodes = lists.nodes;
+    std::vector<Rect>& rects = lists.rects;
+    rects.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); i++) {
+        const Node& n = nodes[i];
+        const Rect& parentRect = n.parent < 0 ? rootParentRect : rects[static_cast<size_t>(n.parent)];
+        n.rect->ApplyPosition(parentRect);
+        rects[i] = n.rect->RectFor(parentRect);
     }
 }
 

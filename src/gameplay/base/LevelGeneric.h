@@ -9,7 +9,8 @@
 //
 // The frame walk compacts the list in place: items are stepped up to the count taken at the
 // start, so an item adopted during the walk is first stepped in the next frame, after the
-// items kept.
+// items kept. The fixed and late steps go over the items whose type has them of its own
+// (LevelItemGeneric::StepsOf), in the same order.
 #include <map>
 #include <memory>
 #include <string>
@@ -43,10 +44,10 @@ public:
         Level::Awake();
         templateCache.clear();
         templateGroups.clear();
-        levelItems.clear();
+        ClearItems();
     }
     void OnDestroy() override {
-        levelItems.clear();
+        ClearItems();
         tutorial.reset();
     }
 
@@ -83,22 +84,27 @@ public:
             if (write != i) levelItems[write] = levelItems[i];
             ++write;
         }
-        if (write < count) levelItems.erase(levelItems.begin() + write, levelItems.begin() + count);
+        if (write < count) {
+            levelItems.erase(levelItems.begin() + write, levelItems.begin() + count);
+            // What left the list leaves the step lists too (they hold nothing else).
+            DropGone(fixedItems);
+            DropGone(lateItems);
+        }
         if (tutorial) tutorial->Advance(dt);
     }
 
     void FixedUpdateLevel(float dt) override {
-        const size_t count = levelItems.size();
-        for (size_t i = 0; i < count && i < levelItems.size(); ++i) {
-            C* item = levelItems[i].Get();
+        const size_t count = fixedItems.size();
+        for (size_t i = 0; i < count && i < fixedItems.size(); ++i) {
+            C* item = fixedItems[i].Get();
             if (item && !item->IsDeleted()) item->FixedUpdateLevel(dt);
         }
     }
 
     void LateUpdateLevel(float dt) override {
-        const size_t count = levelItems.size();
-        for (size_t i = 0; i < count && i < levelItems.size(); ++i) {
-            C* item = levelItems[i].Get();
+        const size_t count = lateItems.size();
+        for (size_t i = 0; i < count && i < lateItems.size(); ++i) {
+            C* item = lateItems[i].Get();
             if (item && !item->IsDeleted()) item->LateUpdateLevel(dt);
         }
     }
@@ -169,6 +175,9 @@ public:
         item->SetLevel(dynamic_cast<P*>(this));
         item->BeginLevel();
         levelItems.emplace_back(item);
+        const uint8_t steps = C::StepsOf(typeid(*item));
+        if (steps & C::kFixedStep) fixedItems.emplace_back(item);
+        if (steps & C::kLateStep) lateItems.emplace_back(item);
     }
 
     const std::vector<engine::Ref<C>>& GetLevelItems() const { return levelItems; }
@@ -205,6 +214,17 @@ public:
     virtual void ProcessDrag(const engine::PointerEventData& event) {}
 
 protected:
+    void ClearItems() {
+        levelItems.clear();
+        fixedItems.clear();
+        lateItems.clear();
+    }
+    // Takes out the items whose objects are gone: the ones the frame walk dropped (it destroys
+    // the deleted ones) and any destroyed otherwise.
+    static void DropGone(std::vector<engine::Ref<C>>& items) {
+        std::erase_if(items, [](const engine::Ref<C>& r) { return !r.Get(); });
+    }
+
     C* Adopt(engine::Object* o) {
         C* item = o ? o->GetComponent<C>() : nullptr;
         AddItem(item);
@@ -214,6 +234,7 @@ protected:
     std::map<std::string, std::shared_ptr<engine::Template>> templateCache;
     std::map<std::string, std::vector<std::string>> templateGroups;
     std::vector<engine::Ref<C>> levelItems;
+    std::vector<engine::Ref<C>> fixedItems, lateItems;  // the items with those steps, in list order
     bool processTouch = false;
     std::unique_ptr<Tutorial> tutorial;
 };

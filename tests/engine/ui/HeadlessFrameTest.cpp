@@ -32,6 +32,7 @@ struct Rig {
         auto* sparks = Object::Create("Sparks")->AddComponent<ParticleSystemComponent>();
         sparks->material = std::make_shared<Material>(Shader::Find("ParticleAdditive"), "spark");
         sparks->Emit(5);
+        particles = sparks;
 
         Object* canvas = Object::Create("Canvas");
         canvas->AddComponent<RectTransform>();
@@ -59,6 +60,7 @@ struct Rig {
     std::unique_ptr<UISystem> ui;
     std::unique_ptr<InputSystem> input;
     std::vector<UIImage*> images;
+    ParticleSystemComponent* particles = nullptr;
 };
 
 TEST(HeadlessFrameTest, OnlyARendererThatKeepsBooksGetsTheRenderAndInterfaceWalks) {
@@ -76,6 +78,8 @@ TEST(HeadlessFrameTest, OnlyARendererThatKeepsBooksGetsTheRenderAndInterfaceWalk
         EXPECT_EQ(rig.renderer.Draws().empty(), !c.walked);
         // Interface meshes are built only to be drawn.
         EXPECT_EQ(rig.images[0]->mesh()->VertexCount() > 0, c.walked);
+        // Particles too: an effect nobody draws is not stepped and holds none.
+        EXPECT_EQ(rig.particles->particleCount() > 0, c.walked);
         EXPECT_EQ(rig.renderer.FrameCount(), 2u) << "frames begin and end either way";
     }
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "flow/Game.h"
 #include "gameplay/base/LevelGeneric.h"
 #include "gameplay/base/LevelItemGeneric.h"
 #include "gameplay/sample/Level.h"
 #include "support/FlowRig.h"
-#include "flow/Game.h"
 
 namespace {
 
@@ -63,8 +63,38 @@ public:
     void ProcessDrag(const engine::PointerEventData&) override { Calls().push_back("level.Drag"); }
 };
 
+// Items with some of the fixed and late steps, for a level of their own.
+class StepLevel;
+class StepItem : public Base::LevelItemGeneric<StepLevel, StepItem> {
+    DG_COMPONENT("FlowTest.StepItem")
+public:
+    template <class V>
+    void Fields(V&) {}
+};
+class LateStepItem : public StepItem {
+    DG_COMPONENT("FlowTest.LateStepItem")
+public:
+    void LateUpdateLevel(float) override { Calls().push_back(gameObject()->name() + ".Late"); }
+};
+// Its late step is its base's.
+class LateStepChild : public LateStepItem {
+    DG_COMPONENT("FlowTest.LateStepChild")
+};
+// Never registered: nothing is known of its steps.
+class UnregisteredStepItem : public StepItem {
+public:
+    void FixedUpdateLevel(float) override { Calls().push_back(gameObject()->name() + ".Fixed"); }
+};
+class StepLevel : public Base::LevelGeneric<StepLevel, StepItem> {
+    DG_COMPONENT("FlowTest.StepLevel")
+};
+
 DG_REGISTER_COMPONENT(TestItem)
 DG_REGISTER_COMPONENT(TestLevel)
+DG_REGISTER_COMPONENT(StepItem)
+DG_REGISTER_COMPONENT(LateStepItem)
+DG_REGISTER_COMPONENT(LateStepChild)
+DG_REGISTER_COMPONENT(StepLevel)
 
 class LevelFrameworkTest : public flowtest::FlowRig {
 protected:
@@ -132,6 +162,40 @@ TEST_F(LevelFrameworkTest, AnItemDeletedInItsOwnStepEndsAtTheNextWalk) {
     EXPECT_EQ(level->GetLevelItems().size(), 2u);
     level->UpdateLevel(0.01f);
     EXPECT_EQ(Drain(), (Strings{"a.Update", "c.Update"}));
+}
+
+TEST(LevelItemStepsTest, AnItemTypeHasTheFixedAndLateStepsItOrABaseOverrides) {
+    const struct {
+        const std::type_info& type;
+        uint8_t steps;
+    } cases[] = {
+        {typeid(TestItem), StepItem::kFixedStep | StepItem::kLateStep},
+        {typeid(StepItem), 0},
+        {typeid(LateStepItem), StepItem::kLateStep},
+        {typeid(LateStepChild), StepItem::kLateStep},
+        {typeid(UnregisteredStepItem), StepItem::kAllSteps},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StepItem::StepsOf(c.type), c.steps) << c.type.name();
+}
+
+TEST_F(LevelFrameworkTest, FixedAndLateStepsReachTheItemsThatHaveThemInListOrder) {
+    auto* steps = Make<StepLevel>("StepLevel", scene);
+    steps->AddItem(Make<LateStepItem>("a", scene));
+    steps->AddItem(Make<StepItem>("quiet", scene));
+    steps->AddItem(Make<UnregisteredStepItem>("unregistered", scene));
+    steps->AddItem(Make<LateStepChild>("b", scene));
+    steps->AddItem(Make<LateStepItem>("c", scene));
+    steps->FixedUpdateLevel(0.02f);
+    steps->LateUpdateLevel(0.01f);
+    EXPECT_EQ(Drain(), (Strings{"unregistered.Fixed", "a.Late", "b.Late", "c.Late"}));
+
+    // One that goes leaves the steps too; the others keep their order, and a newcomer comes last.
+    engine::Object::Destroy(steps->GetLevelItems().front().Get()->gameObject());
+    steps->UpdateLevel(0.01f);
+    steps->AddItem(Make<LateStepItem>("d", scene));
+    steps->FixedUpdateLevel(0.02f);
+    steps->LateUpdateLevel(0.01f);
+    EXPECT_EQ(Drain(), (Strings{"unregistered.Fixed", "b.Late", "c.Late", "d.Late"}));
 }
 
 TEST_F(LevelFrameworkTest, AnItemSpawnedDuringTheWalkIsSteppedFromTheNextFrameAfterTheKeptOnes) {

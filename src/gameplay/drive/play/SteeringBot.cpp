@@ -16,7 +16,7 @@ namespace DriveGame {
 
 namespace {
 
-// Asked for every target ahead every frame: the engine's remembered casts, not dynamic_cast.
+// Asked every frame for the targets nearest the car: the engine's remembered casts, not dynamic_cast.
 bool IsObstacle(const Target& t) {
     for (const auto& ref : t.hitTriggers)
         if (engine::ComponentCast<TargetHitLoseTrigger>(ref.Get())) return true;
@@ -24,8 +24,8 @@ bool IsObstacle(const Target& t) {
 }
 
 struct Seen {
+    const Target* target;
     float x, z;
-    bool obstacle;
 };
 
 }  // namespace
@@ -38,22 +38,25 @@ float SteeringBot::ChooseX(const DriveLevel& level, const Car& car) {
 
     // Kept from frame to frame: the lists are rebuilt every frame and their room is reused.
     thread_local std::vector<Seen> ahead;
-    thread_local std::vector<const Seen*> danger;
+    thread_local std::vector<Seen> danger;
     thread_local std::vector<float> candidates;
     ahead.clear();
     for (const auto& ref : level.GetActiveTargets()) {
         const Target* t = ref.Get();
-        // Gates span the road: there is nothing to aim at.
-        if (!t || t->IsDeleted() || engine::ComponentCast<MarkerTarget>(t)) continue;
+        if (!t || t->IsDeleted()) continue;
         const engine::Vec3 p = t->GetPosition();
-        if (p.z + depth < carZ) continue;
-        ahead.push_back({p.x, p.z, IsObstacle(*t)});
+        // Gates span the road: there is nothing to aim at.
+        if (p.z + depth < carZ || engine::ComponentCast<MarkerTarget>(t)) continue;
+        ahead.push_back({t, p.x, p.z});
     }
-    std::sort(ahead.begin(), ahead.end(), [](const Seen& a, const Seen& b) { return a.z < b.z; });
 
+    // The goal: the first target in order of distance that is not an obstacle. The sort is
+    // the one the bot has always made (ties fall as it leaves them); only the targets up to
+    // the goal are tested for obstacles here.
+    std::sort(ahead.begin(), ahead.end(), [](const Seen& a, const Seen& b) { return a.z < b.z; });
     const Seen* goal = nullptr;
     for (const Seen& s : ahead)
-        if (!s.obstacle) {
+        if (!IsObstacle(*s.target)) {
             goal = &s;
             break;
         }
@@ -63,7 +66,8 @@ float SteeringBot::ChooseX(const DriveLevel& level, const Car& car) {
     const float horizon = carZ + level.runSpeed * LOOK_AHEAD_TIME;
     danger.clear();
     for (const Seen& s : ahead) {
-        if (s.obstacle && (s.z <= horizon || (goal && s.z <= goal->z + depth))) danger.push_back(&s);
+        if ((s.z <= horizon || (goal && s.z <= goal->z + depth)) && IsObstacle(*s.target))
+            danger.push_back(s);
     }
     if (danger.empty()) return desired;
 
@@ -79,13 +83,13 @@ float SteeringBot::ChooseX(const DriveLevel& level, const Car& car) {
     const float steer = std::max(car.steerSpeed, 0.001f);
     auto allowed = [&](float x) {
         if (std::abs(x) > limit + 1e-3f) return false;
-        for (const Seen* o : danger) {
-            if (std::abs(x - o->x) < band) return false;
+        for (const Seen& o : danger) {
+            if (std::abs(x - o.x) < band) return false;
             // Crossing the obstacle's band on the way there must be over before it is reached.
             const float lo = std::min(carX, x), hi = std::max(carX, x);
-            if (o->x + band > lo && o->x - band < hi) {
-                const float crossed = (std::abs(o->x - carX) + band) / steer * level.runSpeed;
-                if (o->z - carZ < crossed + depth) return false;
+            if (o.x + band > lo && o.x - band < hi) {
+                const float crossed = (std::abs(o.x - carX) + band) / steer * level.runSpeed;
+                if (o.z - carZ < crossed + depth) return false;
             }
         }
         return true;
