@@ -156,30 +156,30 @@ GLuint Compile(GLenum stage, const std::string& src, const std::string& what) {
 }
 
 // What a fragment shader has at hand where the screen's picture is drawn with one sample
-// (Renderer::ScreenEdgeSmoothing). A cheap edge smoothing: four bilinear taps at the pixel's
-// corners give the luma around it; where that changes sharply, the picture is read along
-// the edge (across the luma gradient's normal), two taps near and two far, and the far
-// blend is kept unless it leaves the neighbourhood's range (it crossed another edge).
+// (Renderer::ScreenEdgeSmoothing). A cheap edge smoothing, paid on every pixel of the screen
+// on a CPU rasterizer, so few taps: the pixel and its four neighbours, read unfiltered, give
+// the luma gradient; where the luma changes sharply, two filtered taps along the edge (across
+// the gradient), reaching further for edges near level or upright, blend the steps away; the
+// blend is kept only while it stays inside the neighbourhood's range.
 constexpr const char* kSmoothEdges = R"(#define DG_SMOOTH_EDGES 1
 float DgLuma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec4 DgSmoothEdges(sampler2D picture, vec2 uv, vec2 texel) {
-    vec4 m = textureLod(picture, uv, 0.0);
-    float nw = DgLuma(textureLod(picture, uv + vec2(-0.5, 0.5) * texel, 0.0).rgb);
-    float ne = DgLuma(textureLod(picture, uv + vec2(0.5, 0.5) * texel, 0.0).rgb);
-    float sw = DgLuma(textureLod(picture, uv + vec2(-0.5, -0.5) * texel, 0.0).rgb);
-    float se = DgLuma(textureLod(picture, uv + vec2(0.5, -0.5) * texel, 0.0).rgb);
+    ivec2 p = ivec2(uv / texel);
+    vec4 m = texelFetch(picture, p, 0);
+    float n = DgLuma(texelFetch(picture, p + ivec2(0, 1), 0).rgb);
+    float s = DgLuma(texelFetch(picture, p - ivec2(0, 1), 0).rgb);
+    float e = DgLuma(texelFetch(picture, p + ivec2(1, 0), 0).rgb);
+    float w = DgLuma(texelFetch(picture, p - ivec2(1, 0), 0).rgb);
     float lm = DgLuma(m.rgb);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(1.0 / 24.0, hi * 0.125)) return m;
-    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * texel;
-    vec3 nearPair = 0.5 * (textureLod(picture, uv - dir / 6.0, 0.0).rgb + textureLod(picture, uv + dir / 6.0, 0.0).rgb);
-    vec3 farPair = 0.5 * nearPair + 0.25 * (textureLod(picture, uv - dir * 0.5, 0.0).rgb +
-                                            textureLod(picture, uv + dir * 0.5, 0.0).rgb);
-    float lf = DgLuma(farPair);
-    return vec4(lf < lo || lf > hi ? nearPair : farPair, m.a);
+    float lo = min(lm, min(min(n, s), min(e, w)));
+    float hi = max(lm, max(max(n, s), max(e, w)));
+    vec2 along = vec2(s - n, e - w);
+    float reduce = max((n + s + e + w) * (0.25 / 8.0), 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), vec2(-4.0), vec2(4.0)) * texel;
+    vec3 blend = 0.5 * (textureLod(picture, uv - along * 0.25, 0.0).rgb + textureLod(picture, uv + along * 0.25, 0.0).rgb);
+    float lb = DgLuma(blend);
+    bool edge = hi - lo >= max(1.0 / 24.0, hi * 0.125) && lb >= lo && lb <= hi;
+    return vec4(edge ? blend : m.rgb, m.a);
 }
 #line 1
 )";
