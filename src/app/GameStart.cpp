@@ -1,13 +1,9 @@
 #include "app/GameStart.h"
 
-#include "app/QuickStart.h"
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Template.h"
 #include "engine/store/Folders.h"
 #include "engine/store/Preferences.h"
-#include "services/ads/MopubMediation.h"
+#include "flow/Boot.h"
 
 GameStart::GameStart(const GameStartOptions& options) : options_(options) {
     if (!options_.dataDir.empty()) engine::Folders::SetPersistentData(options_.dataDir);
@@ -30,12 +26,12 @@ bool GameStart::Boot() {
         engine::Log::Error("[drivegame] could not load scene " + options_.scene);
         return false;
     }
-    // The ad network's set-up runs while the game loads; the mediator hears of its end.
-    MopubMediation::BeginSdkSetup();
-    engine::Scene* game = w.LoadScene("Game");
-    if (!game) return false;
-    if (auto ui = engine::Resources::Load<engine::Template>("UI/UIManager")) w.Instantiate(*ui);
-    quickStart_ =
-        engine::Ref<QuickStart>(engine::Object::Create("QuickStart", game)->AddComponent<QuickStart>());
+    ::Boot::SetGameInfoFile(options_.gameInfoFile);
+    if (!w.LoadScene(::Boot::SCENE)) return false;
+    boot_ = engine::Ref<::Boot>(::Boot::Instance());
+    if (::Boot::CreationFailed() || !boot_) {
+        engine::Log::Error("[drivegame] the start-up could not begin");
+        return false;
+    }
     return true;
 }

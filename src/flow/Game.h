@@ -25,6 +25,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "flow/ApplicationLevelHost.h"
 #include "flow/GameHud.h"
+#include "services/accounts/AccountManager.h"
 
 class UIView;
 struct SongData;
@@ -221,6 +222,29 @@ public:
     // meanwhile is ignored (logged); the way back asked for during a load waits for it,
     // and the load leaves its scene unplayed.
     bool IsLoadRunning() const { return levelLoad.IsRunning() || backLoad.IsRunning(); }
+    // Start-up branches (GameStartup.cpp): what the player sees first, chosen from the saved
+    // sign-in state, and the same routes when the login or merge screen ends.
+    // Startup: a guest plays, an unknown player sees "UI/Views/Login", a provider signs in
+    // silently (success plays, failure shows the login screen, a conflict "UI/Views/Merge").
+    engine::Routine Startup();
+    engine::Routine CheckAutoLogin(Orvane::Accounts::AccountManager::SignInState signInState);
+    // The first unplayed campaign level, or the level selection (with a random song of the
+    // campaign as menu music) when none remains or it cannot start; `view`, the screen that
+    // led here, is closed on the way either way and the overlay fades out at the end.
+    engine::Routine StartupPlay(engine::Ref<UIView> view);
+    engine::Routine StartupLogin();
+    engine::Routine StartupLoginMerge();
+    engine::Routine StartupLevelSelection(engine::Ref<UIView> view);
+    // The end callbacks of the login and merge screens: each goes on to play.
+    void EndLoginView(UIView* view);
+    void EndLoginMergeView(UIView* view);
+    // Begins the named level as a solo level; the routine ends once it runs.
+    void StartupSolo(const std::string& levelName, UIView* view);
+    bool IsStartupSoloRunning() const { return startupSolo.IsRunning(); }
+    // Push the screens with their end callbacks wired.
+    void ShowLogin();
+    void ShowLoginMerge();
+
     // Called with each level a load brings up, its music and chart in place, just before it
     // starts (also on a reload): tools that play levels outside the menus set their own
     // chart or car here.
@@ -235,6 +259,9 @@ private:
     engine::Routine BackToPlaylistRoutine(engine::Ref<UIView> view);
     engine::Routine UnloadScene(engine::Scene* scene);
     engine::Routine GarageRoutine(bool open);
+    engine::Routine StartupSoloRoutine(std::string levelName, engine::Ref<UIView> view);
+    // Ends once the level runs, or the flow went back to the selection instead.
+    engine::Routine WaitForLevelRunning();
     void PushWinView();
     void PushRateView();
 
@@ -261,6 +288,7 @@ private:
     engine::RoutineHandle levelLoad;
     engine::RoutineHandle backLoad;
     engine::RoutineHandle garageFade;
+    engine::RoutineHandle startupSolo;
     bool backRequested = false;
     // The name the last level was loaded under (a solo level's own, outside the campaign).
     std::string loadedLevelName;

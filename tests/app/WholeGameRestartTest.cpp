@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "app/GameStart.h"
-#include "app/QuickStart.h"
 #include "engine/core/Log.h"
 #include "engine/data/Base64.h"
 #include "engine/platform/DeviceFacts.h"
+#include "flow/Boot.h"
 #include "services/analytics/TrackingManager.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDataFolder.h"
@@ -34,21 +34,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One start of the game: until the first song plays, then on until the analytics queue is
-// empty or `settleSeconds` have passed, then a quit. 0 when the song played.
+// One start of the game: until the start-up has ended on its first screen, then on until
+// the analytics queue is empty or `settleSeconds` have passed, then a quit. 0 when the
+// start-up ended.
 int PlayOnce(const std::string& dataDir, const std::string& gameInfoFile, double settleSeconds) {
     int code = 2;
     GameStartOptions o;
     o.headless = true;
     o.dataDir = dataDir;
+    o.gameInfoFile = gameInfoFile;
     GameStart start(o);
-    if (start.Boot() && start.quickStart()) {
-        start.quickStart()->SetGameInfoFile(gameInfoFile);
+    if (start.Boot() && start.boot()) {
         auto until = Clock::now() + std::chrono::seconds(60);
-        QuickStart* q = start.quickStart();
-        while (q->GetOutcome() == QuickStart::Outcome::Pending && Clock::now() < until)
-            start.platform().Tick();
-        code = q->GetOutcome() == QuickStart::Outcome::Playing ? 0 : 1;
+        engine::Ref<Boot> boot(start.boot());
+        while (boot && !boot->IsDone() && Clock::now() < until) start.platform().Tick();
+        code = boot && boot->IsDone() && boot->FirstScreenReached() ? 0 : 1;
         until = Clock::now() + std::chrono::milliseconds(static_cast<long>(settleSeconds * 1000));
         auto* tracker = Orvane::SDK::TrackingManager::Instance();
         while (Clock::now() < until && (!tracker->GetQueue().empty() || tracker->IsSendingEvent()))

@@ -106,6 +106,16 @@ void ScriptDevice::Type(std::string_view utf8) {
     }
 }
 
+void ScriptDevice::Key(bool down, int keyCode, int scanCode) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = WindowId(platform_);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = keyCode;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scanCode);
+    Send(e);
+}
+
 void ScriptDevice::Minimise() {
     Window(WindowChange::FocusLost);
     Window(WindowChange::Minimised);

@@ -43,6 +43,8 @@ public:
     void MouseButton(bool down, engine::Vec2 p);
     // Text input events of at most SDL's 31 bytes each, cut between characters.
     void Type(std::string_view utf8);
+    // A key event with the key's SDL key code and scan code.
+    void Key(bool down, int keyCode, int scanCode);
     void Minimise();
     void Restore();
 

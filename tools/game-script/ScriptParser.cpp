@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ScriptAds.h"
+#include "ScriptKeys.h"
 #include "flow/Game.h"
 
 namespace GameScript {
@@ -141,6 +142,9 @@ constexpr StepName kSteps[] = {
     {"expect-ad", Kind::ExpectAd, "expect-ad rewarded|interstitial OUTCOME"},
     {"ad-network", Kind::AdNetwork, "ad-network banner|interstitial|rewarded fill|latency|error VALUE"},
     {"open-garage", Kind::OpenGarage, "open-garage"},
+    {"wait-gone", Kind::WaitGone, "wait-gone NAME [SECONDS]"},
+    {"key", Kind::Key, "key NAME"},
+    {"sign-in", Kind::SignIn, "sign-in google|facebook success IDENTITY | cancel | failure TEXT"},
     {"quit", Kind::Quit, "quit"},
 };
 
@@ -264,6 +268,31 @@ bool AdArguments(Args& a, ScriptStep& s) {
     return a.End();
 }
 
+bool SignInArguments(Args& a, ScriptStep& s) {
+    if (!a.Word("PROVIDER", s.name) || !a.Word("OUTCOME", s.text)) return false;
+    if (s.name != "google" && s.name != "facebook") {
+        a.error() = "unknown provider '" + s.name + "' (google, facebook)";
+        return false;
+    }
+    if (s.text == "cancel") return a.End();
+    if (s.text == "success") return a.Word("IDENTITY", s.path) && a.End();
+    if (s.text == "failure") return a.Text("TEXT", s.path, false);
+    a.error() = "unknown outcome '" + s.text + "' (success, cancel, failure)";
+    return false;
+}
+
+bool KeyArguments(Args& a, ScriptStep& s) {
+    if (!a.Word("NAME", s.name)) return false;
+    std::optional<ScriptKey> key = ScriptKeys::ByName(s.name);
+    if (!key) {
+        a.error() = "unknown key '" + s.name + "' (" + ScriptKeys::Names() + ")";
+        return false;
+    }
+    s.state = key->keyCode;
+    s.x1 = static_cast<float>(key->scanCode);
+    return a.End();
+}
+
 bool ReadArguments(Args& a, ScriptStep& s) {
     switch (s.kind) {
         case Kind::WaitView:
@@ -313,6 +342,12 @@ bool ReadArguments(Args& a, ScriptStep& s) {
             if (!a.Word("FORMAT", s.name) || !a.Word("SETTING", s.path) || !a.Text("VALUE", s.text, false))
                 return false;
             return ScriptAds::Check(s.name, s.path, s.text, a.error());
+        case Kind::WaitGone:
+            return a.Word("NAME", s.name) && a.Timeout(s.seconds) && a.End();
+        case Kind::Key:
+            return KeyArguments(a, s);
+        case Kind::SignIn:
+            return SignInArguments(a, s);
         case Kind::Minimise:
         case Kind::Restore:
         case Kind::OpenGarage:
@@ -430,6 +465,15 @@ const char* ScriptParser::Reference() {
                              rewarded: fill 0..1, latency SECONDS (0..60), error TEXT
   open-garage                the flow controller opens the garage screen (the way the song
                              selection's garage buttons do)
+  wait-gone NAME [SECONDS]   no view made from the template NAME is on any layer (the splash
+                             has gone, a popup has closed) (time-out 30 s)
+  key NAME                   a key pressed and released, through the window's key events:
+                             GRAVE (the console key), RETURN, ESCAPE, BACKSPACE, TAB, SPACE,
+                             UP, DOWN, LEFT, RIGHT, A..Z, 0..9
+  sign-in PROVIDER OUTCOME [ARG]
+                             the local google or facebook sign-in answers its next sign-in
+                             (silent or not) without showing its dialog: success IDENTITY,
+                             cancel, or failure TEXT; waits for the account manager (30 s)
   quit                       ends the game; the script passes (also at the end of the script)
 
 Object paths: VIEW/CHILD/... where VIEW is a view's template name as in wait-view (the topmost

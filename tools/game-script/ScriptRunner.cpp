@@ -12,10 +12,13 @@
 #include "engine/core/Numbers.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/online/LocalSignInProvider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "flow/Game.h"
+#include "services/accounts/AccountManager.h"
+#include "services/accounts/AccountManagerAndroidImpl.h"
 #include "shell/binding/Context.h"
 
 DG_REGISTER_COMPONENT(GameScript::ScriptRunner)
@@ -165,9 +168,73 @@ engine::Routine ScriptRunner::RunStep(const ScriptStep& s, std::string& failure)
             else
                 failure = "no flow controller to open the garage";
             break;
+        case Kind::WaitGone:
+            co_await WaitGone(s, failure);
+            break;
+        case Kind::Key:
+            co_await Key(s);
+            break;
+        case Kind::SignIn:
+            co_await SignIn(s, failure);
+            break;
         case Kind::Quit:
             break;
     }
+}
+
+engine::Routine ScriptRunner::WaitGone(const ScriptStep& s, std::string& failure) {
+    const Deadline end = After(s.seconds);
+    auto present = [&s] {
+        for (UIView* v : ScriptTargets::ViewsTopFirst())
+            if (ScriptTargets::ViewName(*v) == s.name) return true;
+        return false;
+    };
+    while (present()) {
+        if (end.Passed()) {
+            failure = "the view " + Quote(s.name) + " is still there after " + Seconds(s.seconds);
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine ScriptRunner::Key(const ScriptStep& s) {
+    const int scan = static_cast<int>(s.x1);
+    device_->Key(true, s.state, scan);
+    co_await engine::NextFrame();
+    device_->Key(false, s.state, scan);
+    co_await engine::NextFrame();
+}
+
+namespace {
+
+engine::online::LocalSignInProvider* LocalProvider(const std::string& name) {
+    auto* accounts = Orvane::Accounts::AccountManager::Instance();
+    Orvane::Accounts::AccountManagerImpl* impl = accounts ? accounts->GetImpl() : nullptr;
+    if (!impl) return nullptr;
+    if (name == "facebook") return impl->FacebookProvider();
+    auto* android = dynamic_cast<Orvane::Accounts::AccountManagerAndroidImpl*>(impl);
+    return android ? android->GoogleProvider() : nullptr;
+}
+
+}  // namespace
+
+engine::Routine ScriptRunner::SignIn(const ScriptStep& s, std::string& failure) {
+    const Deadline end = After(ScriptParser::kDefaultTimeout);
+    engine::online::LocalSignInProvider* provider = nullptr;
+    while (!(provider = LocalProvider(s.name))) {
+        if (end.Passed()) {
+            failure = "no " + s.name + " sign-in after " + Seconds(ScriptParser::kDefaultTimeout);
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    if (s.text == "success")
+        provider->ScriptSuccess(s.path, s.path);
+    else if (s.text == "cancel")
+        provider->ScriptCancel();
+    else
+        provider->ScriptFailure(s.path);
 }
 
 engine::Routine ScriptRunner::WaitAd(const ScriptStep& s, std::string& failure) {

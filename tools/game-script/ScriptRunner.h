@@ -70,6 +70,9 @@ private:
     engine::Routine RunStep(const ScriptStep& s, std::string& failure);
     engine::Routine WaitView(const ScriptStep& s, std::string& failure);
     engine::Routine WaitState(const ScriptStep& s, std::string& failure);
+    engine::Routine WaitGone(const ScriptStep& s, std::string& failure);
+    engine::Routine Key(const ScriptStep& s);
+    engine::Routine SignIn(const ScriptStep& s, std::string& failure);
     // tap and tap-text: waits for the target, then presses and releases on it.
     engine::Routine Tap(const ScriptStep& s, std::string& failure);
     // The step's target is there, active, on the screen, not covered, and an event system

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "flow/GameApplication.h"
+#include "services/ads/MopubMediation.h"
 #include "shell/localization/Localization.h"
 #include "shell/orvane/OfflineData.h"
 
@@ -130,10 +131,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game-script: the game did not start\n");
         return 1;
     }
-    if (opt.debugMode)
-        if (GameApplication* app = GameApplication::Instance()) app->EnableDebugMode();
-    auto device = std::make_shared<GameScript::ScriptDevice>(platform);
     engine::World& world = platform.world();
+    // As the debug code does in play: once the Game scene's services are up (the debug mode
+    // turns their ads off).
+    if (opt.debugMode)
+        world.onPresent.Add([] {
+            GameApplication* app = GameApplication::Instance();
+            if (app && !app->IsDebugMode() && MopubMediation::Instance()) app->EnableDebugMode();
+        });
+    auto device = std::make_shared<GameScript::ScriptDevice>(platform);
     auto* runner = engine::Object::Create("GameScript", world.persistentScene())
                        ->AddComponent<GameScript::ScriptRunner>();
     runner->Setup(script.steps, device, opt.screenshotDir);

@@ -13,6 +13,7 @@
 #include "engine/platform/WindowSize.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "flow/Boot.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ void Usage() {
         "usage: drivegame [--headless] [--frames N] [--data-dir DIR] [--scene NAME] [--size WxH]\n"
         "                 [--no-frame-cap] [--screenshot F]\n"
         "  --headless      no window and no sound device (null renderer, virtual audio, manual clock)\n"
-        "  --frames N      stop after N frames; exit 1 if the first song had not started by then\n"
+        "  --frames N      stop after N frames; exit 1 if the start-up had not reached its first\n"
+        "                  screen (the login screen, the song list or the first song) by then\n"
         "  --data-dir DIR  folder for saved progress and settings\n"
         "  --scene NAME    load assets/Scenes/NAME.json\n"
         "  --screenshot F  save the last frame as a PNG (with --frames)\n"
@@ -109,11 +111,9 @@ int main(int argc, char** argv) {
     }
     // A run of set length says whether the game got where it was meant to, so a smoke run
     // can fail.
-    if (QuickStart* q = start.quickStart();
-        q && opt.frames > 0 && q->GetOutcome() != QuickStart::Outcome::Playing) {
-        if (q->GetOutcome() == QuickStart::Outcome::Pending)
-            engine::Log::Error("[drivegame] the first song had not started after " +
-                               std::to_string(opt.frames) + " frames");
+    if (::Boot* boot = start.boot(); boot && opt.frames > 0 && !boot->FirstScreenReached()) {
+        engine::Log::Error("[drivegame] the start-up had not reached its first screen after " +
+                           std::to_string(opt.frames) + " frames");
         return 1;
     }
     return 0;

@@ -2,7 +2,6 @@
 
 #include "editor/compose/ComposePanel.h"
 #include "editor/root/LevelEditor.h"
-#include "gameplay/music/BeatmapNumber.h"
 
 namespace LevelEditor {
 
@@ -36,31 +35,15 @@ void InspectorEventPanel::Changed() {
 }
 
 void InspectorEventPanel::OnNameChanged() {
-    if (!data) return;
-    if (!IsFieldText(nameInput)) {
-        nameInput = data->Name;
-        return;
-    }
-    data->Name = nameInput;
-    Changed();
+    if (data && TakeText(nameInput, data->Name)) Changed();
 }
 
 void InspectorEventPanel::OnParametersChanged() {
-    if (!data) return;
-    if (!IsFieldText(parametersInput)) {
-        parametersInput = data->Parameters;
-        return;
-    }
-    data->Parameters = parametersInput;
-    Changed();
+    if (data && TakeText(parametersInput, data->Parameters)) Changed();
 }
 
 void InspectorEventPanel::OnTimeChanged() {
-    if (!data) return;
-    const std::optional<int32_t> time = Music::BeatmapNumber::ParseInt(timeInput);
-    if (!time) return;
-    data->Time = *time;
-    Changed();
+    if (data && TakeInt(timeInput, data->Time)) Changed();
 }
 
 void InspectorEventPanel::Snap() {

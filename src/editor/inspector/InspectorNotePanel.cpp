@@ -1,11 +1,8 @@
 #include "editor/inspector/InspectorNotePanel.h"
 
-#include <cmath>
-
 #include "editor/compose/ComposePanel.h"
 #include "editor/data/LevelEditorText.h"
 #include "editor/root/LevelEditor.h"
-#include "gameplay/music/BeatmapNumber.h"
 
 namespace LevelEditor {
 
@@ -48,47 +45,23 @@ void InspectorNotePanel::Changed() {
 }
 
 void InspectorNotePanel::OnNameChanged() {
-    if (!data) return;
-    if (!IsFieldText(nameInput)) {
-        nameInput = data->Name;
-        return;
-    }
-    data->Name = nameInput;
-    Changed();
+    if (data && TakeText(nameInput, data->Name)) Changed();
 }
 
 void InspectorNotePanel::OnParametersChanged() {
-    if (!data) return;
-    if (!IsFieldText(parametersInput)) {
-        parametersInput = data->Parameters;
-        return;
-    }
-    data->Parameters = parametersInput;
-    Changed();
+    if (data && TakeText(parametersInput, data->Parameters)) Changed();
 }
 
 void InspectorNotePanel::OnTimeChanged() {
-    if (!data) return;
-    const std::optional<int32_t> time = Music::BeatmapNumber::ParseInt(timeInput);
-    if (!time) return;
-    data->Time = *time;
-    Changed();
+    if (data && TakeInt(timeInput, data->Time)) Changed();
 }
 
 void InspectorNotePanel::OnIndexChanged() {
-    if (!data) return;
-    const std::optional<int32_t> index = Music::BeatmapNumber::ParseInt(indexInput);
-    if (!index) return;
-    data->Index = *index;
-    Changed();
+    if (data && TakeInt(indexInput, data->Index)) Changed();
 }
 
 void InspectorNotePanel::OnLaneChanged() {
-    if (!data) return;
-    const std::optional<float> lane = Music::BeatmapNumber::ParseFloat(laneInput);
-    if (!lane || !std::isfinite(*lane)) return;
-    data->Lane = *lane;
-    Changed();
+    if (data && TakeFloat(laneInput, data->Lane)) Changed();
 }
 
 void InspectorNotePanel::Snap() {

@@ -1,5 +1,7 @@
 #pragma once
 // The base of the inspector's sub-panels: one is shown at a time.
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace LevelEditor {
@@ -16,6 +18,13 @@ public:
     static bool IsFieldText(std::string_view text) {
         return text.find_first_of(",\r\n") == std::string_view::npos;
     }
+
+    // Each takes an edited field into the record's value and says whether the record took it.
+    // Text that cannot be stored puts the record's value back into the field; a number
+    // that does not read leaves both as they are, so the player can go on typing.
+    static bool TakeText(std::string& input, std::string& value);
+    static bool TakeInt(const std::string& input, int32_t& value);
+    static bool TakeFloat(const std::string& input, float& value);
 
 private:
     bool active = false;

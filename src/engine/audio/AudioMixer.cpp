@@ -37,7 +37,8 @@ inline float Interpolate(const float* s, int64_t len, int ch, int64_t i, int c, 
 
 // Adds `run` frames of src (mono or stereo) to the stereo dst under a gain ramped one step
 // a frame: the decoded and the streamed voices share it, so they stay sample-identical.
-inline void AddRamped(float* dst, const float* src, int run, int ch, float& gl, float& gr, float dl, float dr) {
+inline void AddRamped(float* dst, const float* src, int run, int ch, float& gl, float& gr, float dl,
+                      float dr) {
     if (ch == 1) {
         for (int k = 0; k < run; ++k) {
             gl += dl;
@@ -53,6 +54,21 @@ inline void AddRamped(float* dst, const float* src, int run, int ch, float& gl, 
             dst[2 * k + 1] += src[2 * k + 1] * gr;
         }
     }
+}
+
+// A position at or past the clip's end: a looping voice wraps it; false when a one-shot voice
+// has ended there.
+inline bool WrapAtEnd(int64_t& p, int64_t len, bool loop) {
+    if (p < len) return true;
+    if (!loop) return false;
+    p %= len;
+    return true;
+}
+inline bool WrapAtEnd(double& p, double len, bool loop) {
+    if (p < len) return true;
+    if (!loop) return false;
+    p = std::fmod(p, len);
+    return true;
 }
 
 }  // namespace
@@ -230,106 +246,46 @@ void AudioMixer::MixVoice(int index, Voice& v, float* out, int frames, int64_t b
     const int ch = v.channels;
     bool ended = false;
 
-    if (!o) {
-        // No output wanted: the position moves exactly as mixing would move it.
-        if (step == 1.0 && v.position == std::floor(v.position)) {
-            int64_t p = static_cast<int64_t>(v.position);
-            int i = 0;
-            while (i < n) {
-                if (p >= len) {
-                    if (!v.loop) {
-                        ended = true;
-                        break;
-                    }
-                    p %= len;
-                }
-                int run = static_cast<int>(std::min<int64_t>(n - i, len - p));
-                i += run;
-                p += run;
-            }
-            if (p >= len) {
-                if (v.loop)
-                    p %= len;
-                else
-                    ended = true;
-            }
-            v.position = static_cast<double>(p);
-        } else {
-            const double dlen = static_cast<double>(len);
-            double pos = v.position;
-            for (int i = 0; i < n; ++i) {
-                if (pos >= dlen) {
-                    if (!v.loop) {
-                        ended = true;
-                        break;
-                    }
-                    pos = std::fmod(pos, dlen);
-                }
-                pos += step;
-            }
-            if (pos >= dlen) {
-                if (v.loop)
-                    pos = std::fmod(pos, dlen);
-                else
-                    ended = true;
-            }
-            v.position = pos;
-        }
-    } else if (v.stream) {
+    // With no output wanted (o null) the position moves exactly as mixing would move it.
+    if (o && v.stream) {
         ended = MixStreamed(v, o, n, step, gl, gr, dl, dr);
     } else if (step == 1.0 && v.position == std::floor(v.position)) {
         // Same rate, whole-sample position: straight copy.
         int64_t p = static_cast<int64_t>(v.position);
         int i = 0;
         while (i < n) {
-            if (p >= len) {
-                if (!v.loop) {
-                    ended = true;
-                    break;
-                }
-                p %= len;
+            if (!WrapAtEnd(p, len, v.loop)) {
+                ended = true;
+                break;
             }
             int run = static_cast<int>(std::min<int64_t>(n - i, len - p));
-            const float* src = s + p * ch;
-            float* dst = o + static_cast<size_t>(i) * kChannels;
-            AddRamped(dst, src, run, ch, gl, gr, dl, dr);
+            if (o) AddRamped(o + static_cast<size_t>(i) * kChannels, s + p * ch, run, ch, gl, gr, dl, dr);
             i += run;
             p += run;
         }
-        if (p >= len) {
-            if (v.loop)
-                p %= len;
-            else
-                ended = true;
-        }
+        if (!WrapAtEnd(p, len, v.loop)) ended = true;
         v.position = static_cast<double>(p);
     } else {
         const double dlen = static_cast<double>(len);
         double pos = v.position;
         for (int i = 0; i < n; ++i) {
-            if (pos >= dlen) {
-                if (!v.loop) {
-                    ended = true;
-                    break;
-                }
-                pos = std::fmod(pos, dlen);
+            if (!WrapAtEnd(pos, dlen, v.loop)) {
+                ended = true;
+                break;
             }
-            int64_t ip = static_cast<int64_t>(pos);
-            float t = static_cast<float>(pos - static_cast<double>(ip));
-            gl += dl;
-            gr += dr;
-            float l = Interpolate(s, len, ch, ip, 0, t, v.loop);
-            float r = ch == 1 ? l : Interpolate(s, len, ch, ip, 1, t, v.loop);
-            o[2 * i] += l * gl;
-            o[2 * i + 1] += r * gr;
+            if (o) {
+                int64_t ip = static_cast<int64_t>(pos);
+                float t = static_cast<float>(pos - static_cast<double>(ip));
+                gl += dl;
+                gr += dr;
+                float l = Interpolate(s, len, ch, ip, 0, t, v.loop);
+                float r = ch == 1 ? l : Interpolate(s, len, ch, ip, 1, t, v.loop);
+                o[2 * i] += l * gl;
+                o[2 * i + 1] += r * gr;
+            }
             pos += step;
         }
-        if (pos >= dlen) {
-            if (v.loop)
-                pos = std::fmod(pos, dlen);
-            else
-                ended = true;
-        }
+        if (!WrapAtEnd(pos, dlen, v.loop)) ended = true;
         v.position = pos;
     }
     v.gainL = targetL;
@@ -376,12 +332,9 @@ bool AudioMixer::MixStreamed(Voice& v, float* o, int n, double step, float& gl, 
         int64_t p = static_cast<int64_t>(v.position);
         int i = 0;
         while (i < n) {
-            if (p >= len) {
-                if (!v.loop) {
-                    ended = true;
-                    break;
-                }
-                p %= len;
+            if (!WrapAtEnd(p, len, v.loop)) {
+                ended = true;
+                break;
             }
             const int run = static_cast<int>(std::min<int64_t>({n - i, len - p, kStageFrames}));
             v.stream->Read(p, run, stage_);
@@ -390,12 +343,7 @@ bool AudioMixer::MixStreamed(Voice& v, float* o, int n, double step, float& gl, 
             i += run;
             p += run;
         }
-        if (p >= len) {
-            if (v.loop)
-                p %= len;
-            else
-                ended = true;
-        }
+        if (!WrapAtEnd(p, len, v.loop)) ended = true;
         v.position = static_cast<double>(p);
         return ended;
     }
@@ -403,12 +351,9 @@ bool AudioMixer::MixStreamed(Voice& v, float* o, int n, double step, float& gl, 
     double pos = v.position;
     int i = 0;
     while (i < n) {
-        if (pos >= dlen) {
-            if (!v.loop) {
-                ended = true;
-                break;
-            }
-            pos = std::fmod(pos, dlen);
+        if (!WrapAtEnd(pos, dlen, v.loop)) {
+            ended = true;
+            break;
         }
         // The frames up to the clip's end (or as many as the scratch holds the neighbours of).
         const int64_t first = static_cast<int64_t>(pos) - 1;
@@ -433,12 +378,7 @@ bool AudioMixer::MixStreamed(Voice& v, float* o, int n, double step, float& gl, 
             pos += step;
         }
     }
-    if (pos >= dlen) {
-        if (v.loop)
-            pos = std::fmod(pos, dlen);
-        else
-            ended = true;
-    }
+    if (!WrapAtEnd(pos, dlen, v.loop)) ended = true;
     v.position = pos;
     return ended;
 }

@@ -5,6 +5,7 @@
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
 #include "screens/common/ScreenLinks.h"
+#include "screens/login/LoginView.h"
 #include "services/accounts/AccountManager.h"
 #include "services/promo/CrossPromo.h"
 #include "shell/binding/Context.h"
@@ -276,7 +277,32 @@ void WinView::OpenSettings() {
 
 void WinView::SignIn() {
     screens::PlaySound(SoundIDs::SFX_SELECT);
-    if (UIManager* views = UIManager::Instance()) views->PushView("UI/Views/Login2", UILayer::FOREGROUND);
+    UIManager* views = UIManager::Instance();
+    if (!views) return;
+    engine::Ref<WinView> self(this);
+    views->PushView("UI/Views/Login2", UILayer::FOREGROUND, [self](UIView* view) {
+        if (WinView* w = self.Get()) w->OnLoginLoaded(view);
+    });
+}
+
+void WinView::OnLoginLoaded(UIView* view) {
+    auto* login = dynamic_cast<LoginView*>(view);
+    if (!login) return;
+    engine::Ref<WinView> self(this);
+    login->Init([self](LoginView* v) {
+        if (WinView* w = self.Get())
+            w->OnLoginFinished(v);
+        else
+            v->OnClose();
+    });
+}
+
+void WinView::OnLoginFinished(UIView* loginView) {
+    if (loginView) loginView->OnClose();
+    if (hasLeaderboard || !SignedIn()) return;
+    ShowLeaderboard(true);
+    if (Leaderboard* board = leaderboard.Get()) board->Clear();
+    if (scoreStatus == ScoreStatus::IDLE) SetScoreStatus(ScoreStatus::UPLOAD_SCORE);
 }
 
 void WinView::OnUnloaded() {

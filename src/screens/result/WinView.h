@@ -6,7 +6,9 @@
 // from where the level stopped the song.
 //
 // Signed in, the score goes up to the song's board once the coins are taken, and the board
-// is shown; the next song waits while the upload runs.
+// is shown; the next song waits while the upload runs. Not signed in, the board's place holds
+// the sign-in prompt, whose button opens the login view; signing in there shows the board and
+// uploads the score at once.
 //
 // State: REWARD (the coin choice is open) -> WAIT_REWARD (a video plays; back to REWARD
 // when it fails) -> NEXT (coins taken, the next-song area shown).
@@ -107,7 +109,12 @@ public:
     void Retry();
     void Back();
     void OpenSettings();
+    // Pushes "UI/Views/Login2"; once it ends, OnLoginFinished.
     void SignIn();
+    void OnLoginLoaded(UIView* view);
+    // Closes the login view; a player now signed in sees the board, and the score goes up
+    // when no upload has started yet.
+    void OnLoginFinished(UIView* loginView);
     void Select(const std::string& levelName, BeatmapDifficulty difficulty, bool showInterstitial) override;
     void NextLevel(BeatmapDifficulty difficulty);
     void NextLevelInternal(BeatmapDifficulty difficulty);

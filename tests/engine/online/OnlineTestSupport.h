@@ -19,6 +19,7 @@
 #include "engine/online/LocalCloudFile.h"
 #include "engine/online/LocalSignInProvider.h"
 #include "engine/online/Task.h"
+#include "support/LocalSignIn.h"
 
 namespace onlinetest {
 
@@ -92,19 +93,8 @@ protected:
     // Signs the app in as the provider identity; the user's id.
     std::string SignIn(CloudApp& app, const std::string& identity,
                        const std::string& provider = Providers::kFacebook) {
-        auto& p = Provider(provider);
-        p.ScriptSuccess(identity, "Player " + identity);
-        auto got = Wait(p.SignIn(false));
-        if (!got.IsCompleted()) {
-            ADD_FAILURE() << "provider sign-in: " << got.Error();
-            return {};
-        }
-        auto user = Wait(app.auth().SignInWithCredential(got.Result().credential));
-        if (!user.IsCompleted()) {
-            ADD_FAILURE() << "sign-in: " << user.Error();
-            return {};
-        }
-        return user.Result().uid;
+        return testsupport::SignInAs(Provider(provider), app, identity,
+                                     [&](const auto& task) { return Wait(task); });
     }
 
     std::string dir;

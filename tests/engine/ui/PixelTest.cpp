@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UITestSupport.h"
+#include "support/HiddenWindow.h"
 
 namespace uitest {
 namespace {
@@ -22,14 +23,9 @@ bool Near(Pixel p, Pixel q, int tol) {
 }
 
 TEST(UIPixelTest, DemoViewDrawsImagesSlicesAndText) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: pixel tests need X (run under xvfb-run)";
-    WindowConfig cfg;
-    cfg.width = 270;
-    cfg.height = 480;
-    cfg.vsync = false;
-    cfg.hidden = true;
-    auto window = Window::Create(cfg);
-    ASSERT_TRUE(window) << "a display but no OpenGL 3.3 context";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << testsupport::kNoDisplay;
+    auto window = testsupport::OpenHiddenWindow(270, 480);
+    ASSERT_TRUE(window) << testsupport::kNoGLContext;
     GLRenderer renderer(*window);
     World world(std::make_unique<ManualClock>(1.0 / 60));
     RenderSystem rs(world, renderer);

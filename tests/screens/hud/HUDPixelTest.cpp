@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "screens/hud/HudOnCanvas.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -116,14 +117,9 @@ struct ShippedAssets {
 };
 
 TEST(HUDPixelTest, TheNumberDisplaysDrawTheirGlyphPictures) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: pixel tests need X (run under xvfb-run)";
-    engine::WindowConfig cfg;
-    cfg.width = 540;
-    cfg.height = 960;
-    cfg.vsync = false;
-    cfg.hidden = true;
-    auto window = engine::Window::Create(cfg);
-    ASSERT_TRUE(window) << "a display but no OpenGL 3.3 context";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << testsupport::kNoDisplay;
+    auto window = testsupport::OpenHiddenWindow(540, 960);
+    ASSERT_TRUE(window) << testsupport::kNoGLContext;
     engine::GLRenderer renderer(*window);
     engine::World world(std::make_unique<engine::ManualClock>(1.0 / 60));
     engine::RenderSystem rs(world, renderer);

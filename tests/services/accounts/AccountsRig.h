@@ -17,6 +17,7 @@
 #include "engine/online/LocalSignInProvider.h"
 #include "shell/orvane/OfflineData.h"
 #include "support/FrameRunner.h"
+#include "support/LocalSignIn.h"
 #include "support/TempDataFolder.h"
 
 namespace accountstest {
@@ -66,19 +67,8 @@ protected:
     // Signs the app in as that provider identity; the user's id.
     std::string SignIn(CloudApp& app, const std::string& identity,
                        const std::string& provider = Providers::kGoogle) {
-        auto& p = Provider(provider);
-        p.ScriptSuccess(identity, "Player " + identity);
-        auto got = Wait(p.SignIn(false));
-        if (!got.IsCompleted()) {
-            ADD_FAILURE() << "provider sign-in: " << got.Error();
-            return {};
-        }
-        auto user = Wait(app.auth().SignInWithCredential(got.Result().credential));
-        if (!user.IsCompleted()) {
-            ADD_FAILURE() << "sign-in: " << user.Error();
-            return {};
-        }
-        return user.Result().uid;
+        return testsupport::SignInAs(Provider(provider), app, identity,
+                                     [&](const auto& task) { return Wait(task); });
     }
     // The account's record as the cloud holds it ("" when it has none).
     std::string CloudRecord(CloudApp& app, const std::string& uid) {

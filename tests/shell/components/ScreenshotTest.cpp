@@ -21,6 +21,7 @@
 #include "engine/store/AtomicFile.h"
 #include "shell/ShellWorldTest.h"
 #include "shell/components/Screenshot.h"
+#include "support/HiddenWindow.h"
 #include "support/TempDataFolder.h"
 
 namespace {
@@ -79,14 +80,9 @@ TEST_F(ScreenshotTest, RefusesWithoutCameraSizeOrPixelsAndWritesNothing) {
 }
 
 TEST_F(ScreenshotTest, WritesATransparentCaptureWholeOverAnOlderFile) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: pixel tests need X (run under xvfb-run)";
-    engine::WindowConfig cfg;
-    cfg.width = 64;
-    cfg.height = 64;
-    cfg.hidden = true;
-    cfg.vsync = false;
-    auto window = engine::Window::Create(cfg);
-    ASSERT_TRUE(window) << "a display but no OpenGL 3.3 context";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << testsupport::kNoDisplay;
+    auto window = testsupport::OpenHiddenWindow(64, 64);
+    ASSERT_TRUE(window) << testsupport::kNoGLContext;
     const std::string savedRoot = engine::Resources::AssetsRoot();
     engine::Resources::SetAssetsRoot(DG_ASSETS_DIR);
     {

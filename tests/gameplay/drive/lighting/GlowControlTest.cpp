@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "gameplay/drive/lighting/GlowControl.h"
+#include "support/HiddenWindow.h"
 
 namespace {
 
@@ -122,14 +123,9 @@ TEST_F(GlowControlTest, WithoutAMaterialTheEffectSwitchesOffAndTheCameraDrawsPla
 // Pixels: a white square on black glows beyond its edges; a grey square below the threshold
 // stays as it is, with no glow.
 TEST(GlowControlPixelTest, BrightPartsGlowAndDimPartsDoNot) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: pixel tests need X (run under xvfb-run)";
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << testsupport::kNoDisplay;
     constexpr int kSize = 64;
-    engine::WindowConfig cfg;
-    cfg.width = kSize;
-    cfg.height = kSize;
-    cfg.vsync = false;
-    cfg.hidden = true;
-    auto window = engine::Window::Create(cfg);
+    auto window = testsupport::OpenHiddenWindow(kSize, kSize);
     if (!window) GTEST_SKIP() << "no GL 3.3 window";
     engine::GLRenderer renderer(*window);
     // Shaders of their own: the shared ones may hold programs of an earlier test's GL context.
