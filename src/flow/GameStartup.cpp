@@ -61,7 +61,12 @@ engine::Routine Game::CheckAutoLogin(AccountManager::SignInState signInState) {
             [status] { *status = 2; });
     else
         *status = 1;
-    co_await SlowWaitWarning::WaitUntil([status] { return *status != -1; }, TAG, "the silent sign-in");
+    // Made in a statement of its own: g++ 12 destroys a lambda argument twice when the
+    // routine is made inside the co_await expression and ends without waiting (here, when
+    // the account manager answered at once), freeing `status` under this routine.
+    engine::Routine answered =
+        SlowWaitWarning::WaitUntil([status] { return *status != -1; }, TAG, "the silent sign-in");
+    co_await std::move(answered);
     if (*status == 0) {
         if (GameApplication* app = GameApplication::Instance()) app->SetupUserData();
         co_await StartupPlay({});
@@ -75,12 +80,13 @@ engine::Routine Game::CheckAutoLogin(AccountManager::SignInState signInState) {
 engine::Routine Game::WaitForLevelRunning() {
     engine::Ref<Game> self(this);
     // A load that ends on the selection (the way back asked for meanwhile) ends the wait too.
-    co_await SlowWaitWarning::WaitUntil(
+    engine::Routine running = SlowWaitWarning::WaitUntil(
         [self] {
             const Game* g = self.Get();
             return !g || g->state == State::RUN || g->state == State::SELECT_LEVEL;
         },
         TAG, "the level to run");
+    co_await std::move(running);
 }
 
 engine::Routine Game::StartupPlay(engine::Ref<UIView> view) {

@@ -164,7 +164,9 @@ TEST_P(BootSequenceTest, ReachesItsFirstScreenOrFailsAsItShould) {
     EXPECT_LT(Clock::now() - began, std::chrono::seconds(60));
     const std::string log = Log().substr(std::min(logFrom, Log().size()));
     EXPECT_NE(log.find(c.logged), std::string::npos) << "not logged: " << c.logged;
-    if (c.notLogged) EXPECT_EQ(log.find(c.notLogged), std::string::npos) << "logged: " << c.notLogged;
+    if (c.notLogged) {
+        EXPECT_EQ(log.find(c.notLogged), std::string::npos) << "logged: " << c.notLogged;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

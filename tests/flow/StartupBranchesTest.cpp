@@ -76,8 +76,12 @@ public:
         ASSERT_TRUE(put.IsCompleted()) << put.Error();
         maker.auth().SignOut();
     }
+    // Every campaign level won, as the win screen leaves it: saved, and the cursor past the end.
     void CompleteCampaign() {
-        for (const char* song : kSongs) app->SaveLevel(song);
+        for (int i = 0; i < 2; i++) {
+            app->SaveLevel();
+            app->NextLevel();
+        }
         app->UpdateLevelList();
         ASSERT_FALSE(app->HasUnplayedLevel());
     }
