@@ -1,4 +1,5 @@
 // The flow controller's start-up branches.
+#include <functional>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -61,12 +62,11 @@ engine::Routine Game::CheckAutoLogin(AccountManager::SignInState signInState) {
             [status] { *status = 2; });
     else
         *status = 1;
-    // Made in a statement of its own: g++ 12 destroys a lambda argument twice when the
-    // routine is made inside the co_await expression and ends without waiting (here, when
-    // the account manager answered at once), freeing `status` under this routine.
-    engine::Routine answered =
-        SlowWaitWarning::WaitUntil([status] { return *status != -1; }, TAG, "the silent sign-in");
-    co_await std::move(answered);
+    // Made before the wait: a lambda built inside the awaited expression would be a temporary
+    // of it, which this compiler's coroutines destroy twice (freeing the shared status early).
+    std::function<bool()> answered = [status] { return *status != -1; };
+    engine::Routine wait = SlowWaitWarning::WaitUntil(std::move(answered), TAG, "the silent sign-in");
+    co_await std::move(wait);
     if (*status == 0) {
         if (GameApplication* app = GameApplication::Instance()) app->SetupUserData();
         co_await StartupPlay({});

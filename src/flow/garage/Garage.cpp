@@ -74,6 +74,7 @@ void Garage::AttachCar(const std::string& name, engine::Color color, CarFinishTy
     }
     carName = name;
     car = engine::Ref<Car>(c);
+    c->SetTrailsActive(false);
     c->SetColor(color);
     c->SetFinishType(finishType);
     c->SetWheel(wheelTemplate);

@@ -2,11 +2,19 @@
 // The level that the flow controller drives: it is created with its scene, initialised
 // (Init, then BeginLevel), stepped every frame while the flow state is RUN, asked for a win
 // or a loss, and ended (EndLevel) before its scene is unloaded.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "gameplay/base/LevelHost.h"
+#include "gameplay/base/TutorialWaitCommand.h"
 
 namespace Base {
+
+class Tutorial;
 
 class Level : public engine::Component {
 public:
@@ -22,6 +30,18 @@ public:
     virtual void UpdateLevel(float dt) {}
     virtual void FixedUpdateLevel(float dt) {}
     virtual void LateUpdateLevel(float dt) {}
+    // A tutorial script's hooks (Tutorial.h): `words` is the line, `pos` the next word to
+    // read, moved past what the hook reads. The base makes no wait, gives the screen point
+    // (0, 0) and ignores the command.
+    virtual std::unique_ptr<TutorialWaitCommand> CreateTutorialWaitCommand(
+        Tutorial& tutorial, const std::vector<std::string>& words, int& pos) {
+        return nullptr;
+    }
+    virtual engine::Vec2 GetTutorialScreenPosition(const std::vector<std::string>& words, int& pos) {
+        return {0, 0};
+    }
+    virtual void RunTutorialCommand(const std::string& commandName, const std::vector<std::string>& words,
+                                    int& pos) {}
     // After the flow controller saved the level as completed for a forced win.
     virtual void NotifyForceWin(bool showInterstitial) {}
     // Frees what the level no longer needs; run before a result is reported.

@@ -4,6 +4,9 @@
 // objects from templates found by resource path (cached for the level's life, a failed load
 // included), and forwards pointer input while the level runs.
 //
+// A level may run one tutorial script at a time (LoadTutorial); it is stepped after the
+// items each frame and unloaded when the level ends.
+//
 // The frame walk compacts the list in place: items are stepped up to the count taken at the
 // start, so an item adopted during the walk is first stepped in the next frame, after the
 // items kept.
@@ -19,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/input/PointerEventData.h"
 #include "gameplay/base/Level.h"
+#include "gameplay/base/Tutorial.h"
 
 namespace Base {
 
@@ -41,7 +45,10 @@ public:
         templateGroups.clear();
         levelItems.clear();
     }
-    void OnDestroy() override { levelItems.clear(); }
+    void OnDestroy() override {
+        levelItems.clear();
+        tutorial.reset();
+    }
 
     // Adopts every active item in the loaded scenes (when autoAddLevelItems), then takes
     // pointer input.
@@ -57,6 +64,7 @@ public:
         std::vector<engine::Ref<C>> items = levelItems;
         for (auto& ref : items)
             if (C* item = ref.Get()) item->EndLevel();
+        UnloadTutorial();
     }
 
     void UpdateLevel(float dt) override {
@@ -76,6 +84,7 @@ public:
             ++write;
         }
         if (write < count) levelItems.erase(levelItems.begin() + write, levelItems.begin() + count);
+        if (tutorial) tutorial->Advance(dt);
     }
 
     void FixedUpdateLevel(float dt) override {
@@ -164,6 +173,22 @@ public:
 
     const std::vector<engine::Ref<C>>& GetLevelItems() const { return levelItems; }
 
+    // Unloads a running tutorial, then loads the script of that name; false (and no
+    // tutorial) when there is none.
+    bool LoadTutorial(const std::string& name) {
+        UnloadTutorial();
+        auto t = std::make_unique<Tutorial>(*this);
+        if (!t->Load(name)) return false;
+        tutorial = std::move(t);
+        return true;
+    }
+    void UnloadTutorial() {
+        if (!tutorial) return;
+        std::unique_ptr<Tutorial> t = std::move(tutorial);
+        t->Unload();
+    }
+    Tutorial* GetTutorial() const { return tutorial.get(); }
+
     // Entry points of the scene's pointer-event wiring; ignored unless the level runs.
     void OnPointerDown(const engine::PointerEventData& event) {
         if (processTouch) ProcessPointerDown(event);
@@ -190,6 +215,7 @@ protected:
     std::map<std::string, std::vector<std::string>> templateGroups;
     std::vector<engine::Ref<C>> levelItems;
     bool processTouch = false;
+    std::unique_ptr<Tutorial> tutorial;
 };
 
 }  // namespace Base

@@ -9,7 +9,9 @@
 #include "engine/store/Folders.h"
 #include "flow/Game.h"
 #include "flow/GameApplication.h"
+#include "screens/common/CarOwnership.h"
 #include "screens/common/ScreenLinks.h"
+#include "screens/garage/CategoryButton.h"
 #include "shell/views/UIManager.h"
 
 DG_REGISTER_COMPONENT(GarageView)
@@ -41,8 +43,17 @@ void GarageView::OnUnloaded() {
     garage.Reset();
 }
 
+void GarageView::ShowPanelOnTap(PanelType type) {
+    if (!isInMenuTransision) ShowPanel(type);
+}
+
+void GarageView::ShowCategories(bool value) {
+    for (const auto& b : categoryButtons) screens::Show(b, value);
+}
+
 engine::Routine GarageView::LoadScene() {
     isInMenuTransision = true;
+    ShowCategories(false);
     engine::World* world = engine::World::Get();
     auto op = world ? world->LoadSceneAsync(SCENE_NAME) : nullptr;
     if (op) co_await op;
@@ -55,15 +66,20 @@ engine::Routine GarageView::LoadScene() {
     currentCarName = active ? active->name : "";
     PutCarOnStand(currentCarName);
     panelType = PanelType::NONE;
-    for (int i = 0; i < 4; i++) screens::Show(panels[static_cast<size_t>(i)], false);
+    for (int i = 0; i < 4; i++) {
+        screens::Show(panels[static_cast<size_t>(i)], false);
+        SetCategoryActive(static_cast<PanelType>(i), false);
+    }
     UpdateUnlockButton();
     screens::Show(screenshotButton, true);
     if (GotoDetailView) ShowCustomizePanel(false);
+    ShowCategories(true);
     isInMenuTransision = false;
 }
 
 engine::Routine GarageView::UnloadScene() {
     isInMenuTransision = true;
+    ShowCategories(false);
     garage.Reset();
     engine::World* world = engine::World::Get();
     engine::Scene* scene = world ? world->GetSceneByName(SCENE_NAME) : nullptr;
@@ -103,22 +119,47 @@ Garage::CameraType GarageView::CameraFor(PanelType type) {
     }
 }
 
+void GarageView::SetCategoryActive(PanelType type, bool value) {
+    const auto i = static_cast<size_t>(type);
+    if (i >= categoryButtons.size()) return;
+    if (engine::Object* o = categoryButtons[i].Get())
+        if (auto* b = o->GetComponent<CategoryButton>()) b->SetActive(value);
+}
+
+void GarageView::CleanupPanel(PanelType type) {
+    if (type == PanelType::CAR) {
+        if (ShopCarPanel* p = carPanel.Get()) p->Cleanup();
+    } else if (type == PanelType::HAT) {
+        if (ShopHatPanel* p = hatPanel.Get()) p->Cleanup();
+    } else if (type == PanelType::WHEEL) {
+        if (ShopWheelPanel* p = wheelPanel.Get()) p->Cleanup();
+    }
+}
+
 void GarageView::ShowPanel(PanelType type) {
     if (type == panelType) return;
     if (panelType != PanelType::NONE) {
         ResetCar();
-        const auto old = static_cast<size_t>(panelType);
-        screens::Show(panels[old], false);
+        screens::Show(panels[static_cast<size_t>(panelType)], false);
+        SetCategoryActive(panelType, false);
+        CleanupPanel(panelType);
     }
     panelType = type;
     if (type != PanelType::NONE && type != PanelType::COUNT) {
         lastCustomizePanelType = type;
         screens::Show(panels[static_cast<size_t>(type)], true);
+        SetCategoryActive(type, true);
     }
     UpdateUnlockButton();
     screens::Show(screenshotButton, type == PanelType::NONE);
     if (Garage* g = garage.Get()) g->SetActiveCamera(CameraFor(type));
-    if (type == PanelType::PAINT_COLOR) {
+    if (type == PanelType::HAT) {
+        if (ShopHatPanel* p = hatPanel.Get()) p->Init(this, currentCarName);
+    } else if (type == PanelType::WHEEL) {
+        if (ShopWheelPanel* p = wheelPanel.Get()) p->Init(this, currentCarName);
+    } else if (type == PanelType::CAR) {
+        if (ShopCarPanel* p = carPanel.Get()) p->Init(this);
+    } else if (type == PanelType::PAINT_COLOR) {
         const GameApplication* app = GameApplication::Instance();
         const CarSave* save = app ? app->GetCarSave(currentCarName) : nullptr;
         if (CarColorPanel* p = paintColorPanel.Get(); p && save) {
@@ -149,6 +190,56 @@ void GarageView::ResetCar() {
     }
     // The stand shows the saved look again, whatever was previewed.
     PutCarOnStand(currentCarName);
+}
+
+bool GarageView::HasCar(const CarData& car) { return screens::OwnsCar(car); }
+
+void GarageView::SelectCar(const std::string& carName) {
+    currentCarName = carName;
+    const GameApplication* app = GameApplication::Instance();
+    const CarData* car = app ? app->GetCarData(carName) : nullptr;
+    screens::Show(fullscreenButton, car && HasCar(*car));
+    PutCarOnStand(carName);
+}
+
+void GarageView::NotifySelect(int id) {
+    const GameApplication* app = GameApplication::Instance();
+    if (!app) return;
+    if (panelType == PanelType::CAR) {
+        if (const CarData* car = app->GetCarData(id)) SelectCar(car->name);
+        return;
+    }
+    Garage* g = garage.Get();
+    if (!g) return;
+    if (panelType == PanelType::HAT) {
+        const HatData* hat = id >= 0 ? app->GetHatData(id) : nullptr;
+        if (hat)
+            g->SetCarHat(app->GetHatTemplate(hat->name));
+        else
+            g->UnsetCarHat();
+    } else if (panelType == PanelType::WHEEL) {
+        if (const WheelData* wheel = app->GetWheelData(id))
+            g->SetCarWheel(app->GetWheelTemplate(wheel->name));
+    }
+}
+
+void GarageView::NotifyBuy(int id) {
+    if (panelType != PanelType::CAR) return;
+    const GameApplication* app = GameApplication::Instance();
+    const CarData* car = app ? app->GetCarData(id) : nullptr;
+    screens::Show(fullscreenButton, car && HasCar(*car));
+}
+
+void GarageView::OnUnlockCar() {
+    screens::PlaySound(SoundIDs::SFX_UNLOCK);
+    GameApplication* app = GameApplication::Instance();
+    const CarData* car = app ? app->GetCarData(currentCarName) : nullptr;
+    if (!car) return;
+    app->SaveCar(car->id, false);
+    // Making it active saves the record; when it was active already, save it all the same.
+    if (!app->SetActiveCar(car->id, true)) app->UploadData();
+    screens::SendEvent("car_buy", car->name);
+    UpdateUnlockButton();
 }
 
 void GarageView::ApplyColor(engine::Color color) {

@@ -16,9 +16,16 @@
 #include "engine/ui/Text.h"
 #include "flow/garage/Garage.h"
 #include "screens/garage/CarColorPanel.h"
+#include "screens/garage/ShopCarPanel.h"
+#include "screens/garage/ShopCategoryPanel.h"
+#include "screens/garage/ShopHatPanel.h"
+#include "screens/garage/ShopWheelPanel.h"
+#include "shell/catalogue/CarData.h"
 #include "shell/views/UIView.h"
 
-class GarageView : public UIView, public CarColorPanel::IColorCallback {
+class GarageView : public UIView,
+                   public CarColorPanel::IColorCallback,
+                   public ShopCategoryPanel::IActionCallback {
     DG_COMPONENT("GarageView")
 public:
     enum class PanelType : int32_t { NONE = -1, PAINT_COLOR = 0, WHEEL = 1, HAT = 2, CAR = 3, COUNT = 4 };
@@ -36,6 +43,9 @@ public:
     engine::Ref<engine::Object> customizePanel;
     engine::Ref<engine::Text> sharedPathText;
     engine::Ref<CarColorPanel> paintColorPanel;
+    engine::Ref<ShopWheelPanel> wheelPanel;
+    engine::Ref<ShopHatPanel> hatPanel;
+    engine::Ref<ShopCarPanel> carPanel;
 
     template <class V>
     void Fields(V& v) {
@@ -54,6 +64,9 @@ public:
         v("customizePanel", customizePanel);
         v("sharedPathText", sharedPathText);
         v("paintColorPanel", paintColorPanel);
+        v("wheelListPanel", wheelPanel);
+        v("hatListPanel", hatPanel);
+        v("carListPanel", carPanel);
     }
 
     void Awake() override;
@@ -61,10 +74,11 @@ public:
     void PlayHideAnimation() override;
     void OnUnloaded() override;
 
-    void ShowPaintColorPanel() { ShowPanel(PanelType::PAINT_COLOR); }
-    void ShowWheelPanel() { ShowPanel(PanelType::WHEEL); }
-    void ShowHatPanel() { ShowPanel(PanelType::HAT); }
-    void ShowCarPanel() { ShowPanel(PanelType::CAR); }
+    // The category tabs; nothing while the scene loads or unloads (no car to set up for).
+    void ShowPaintColorPanel() { ShowPanelOnTap(PanelType::PAINT_COLOR); }
+    void ShowWheelPanel() { ShowPanelOnTap(PanelType::WHEEL); }
+    void ShowHatPanel() { ShowPanelOnTap(PanelType::HAT); }
+    void ShowCarPanel() { ShowPanelOnTap(PanelType::CAR); }
     void ShowCustomizePanel(bool showCar);
     void ShowCustomizePanelWithCar() { ShowCustomizePanel(true); }
     void HidePanel() { ShowPanel(PanelType::NONE); }
@@ -74,6 +88,16 @@ public:
     void ShowPanel(PanelType type);
     void ResetCar();
     void UpdateUnlockButton();
+    // Puts the named car on the stand with its own saved look (browsing the car list).
+    void SelectCar(const std::string& carName);
+    // Records the car on the stand as the player's and makes it the active car.
+    void OnUnlockCar();
+    // Held by the player's record, or priced VIP or CASH.
+    static bool HasCar(const CarData& car);
+
+    // ShopCategoryPanel::IActionCallback
+    void NotifySelect(int id) override;
+    void NotifyBuy(int id) override;
 
     // CarColorPanel::IColorCallback
     void ApplyColor(engine::Color color) override;
@@ -92,6 +116,10 @@ private:
     engine::Routine UnloadScene();
     engine::Routine ScreenshotRoutine();
     void PutCarOnStand(const std::string& name);
+    void SetCategoryActive(PanelType type, bool value);
+    void ShowPanelOnTap(PanelType type);
+    void ShowCategories(bool value);
+    void CleanupPanel(PanelType type);
     static DriveGame::Garage::CameraType CameraFor(PanelType type);
 
     engine::Ref<DriveGame::Garage> garage;

@@ -76,6 +76,9 @@ void UnlockButton::OnClick() {
     if (priceType == PriceType::VIDEO) {
         if (!game || !game->HasRewardedAds()) return;
         SetInteractable(false);
+        // The video pays for what the button offered when it was pressed, even when its
+        // owner has offered something else by the time the video ends.
+        pressedCallback = callback;
         engine::Ref<UnlockButton> self(this);
         game->ShowRewardedVideo(
             [self] {
@@ -100,6 +103,16 @@ void UnlockButton::End() {
     if (callback) callback();
 }
 
-void UnlockButton::VideoSuccess() { End(); }
+void UnlockButton::VideoSuccess() {
+    std::function<void()> paid;
+    paid.swap(pressedCallback);
+    if (paid)
+        paid();
+    else
+        End();
+}
 
-void UnlockButton::VideoFailed() { SetInteractable(true); }
+void UnlockButton::VideoFailed() {
+    pressedCallback = nullptr;
+    SetInteractable(true);
+}

@@ -2,7 +2,8 @@
 // Shows an item's price and takes it, in coins or by a watched reward video, before it
 // calls back whoever set it up. Coins short: the coin shop opens and nothing is taken.
 // A price it cannot take (free, cash, VIP, empty, or a coin price that is not a whole
-// number of at least 0) hides the button.
+// number of at least 0) hides the button. A video pays for what the callback was when the
+// button was pressed.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -54,4 +55,5 @@ private:
     PriceType priceType = PriceType::EMPTY;
     int priceValue = 0;
     bool isActive = true;
+    std::function<void()> pressedCallback;
 };

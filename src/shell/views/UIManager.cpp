@@ -11,6 +11,7 @@
 #include "shell/views/GetTopViewCommand.h"
 #include "shell/views/PopViewCommand.h"
 #include "shell/views/PushViewCommand.h"
+#include "shell/views/RemoveViewCommand.h"
 
 DG_REGISTER_COMPONENT(UIManager)
 
@@ -67,6 +68,16 @@ void UIManager::PopView(UIView* view, Callback callback) {
         closeRequests.emplace_back(view);
         queueCommands.push_back(
             std::make_unique<PopViewCommand>(view->GetLayer(), std::move(callback), view));
+    }
+}
+
+void UIManager::RemoveView(UIView* view, Callback callback) {
+    if (!view || view->IsMarkedDestroyed() || IsClosing(view)) return;
+    if (IsReady()) {
+        RunRemove(view, std::move(callback));
+    } else {
+        closeRequests.emplace_back(view);
+        queueCommands.push_back(std::make_unique<RemoveViewCommand>(view, std::move(callback)));
     }
 }
 
@@ -216,22 +227,43 @@ void UIManager::RunPop(UILayer layer, Callback callback, UIView* closer) {
     Prune(layer);
     if (viewStacks[Index(layer)].empty()) return;
     isInTransition = true;
-    StartRoutine(PopRoutine(layer, std::move(callback)));
+    StartRoutine(PopRoutine(layer, std::move(callback), viewStacks[Index(layer)].size() - 1));
 }
 
-engine::Routine UIManager::PopRoutine(UILayer layer, Callback callback) {
+void UIManager::RunRemove(UIView* view, Callback callback) {
+    ForgetClose(view);
+    std::erase_if(closeRequests, [](const auto& r) { return !r; });
+    if (!view || view->IsMarkedDestroyed()) return;
+    const UILayer layer = view->GetLayer();
+    if (!ValidLayer(layer)) return;
+    Prune(layer);
+    auto& stack = viewStacks[Index(layer)];
+    auto it = std::find_if(stack.begin(), stack.end(), [&](const auto& r) { return r == view; });
+    if (it == stack.end()) return;
+    isInTransition = true;
+    StartRoutine(PopRoutine(layer, std::move(callback), static_cast<size_t>(it - stack.begin())));
+}
+
+engine::Routine UIManager::PopRoutine(UILayer layer, Callback callback, size_t index) {
     isInTransition = true;
     const size_t k = Index(layer);
-    const int pos = static_cast<int>(viewStacks[k].size()) - 1;
-    engine::Ref<UIView> removed = viewStacks[k].back();
-    viewStacks[k].pop_back();
+    const bool wasTop = index + 1 == viewStacks[k].size();
+    const int pos = static_cast<int>(index);
+    engine::Ref<UIView> removed = viewStacks[k][index];
+    viewStacks[k].erase(viewStacks[k].begin() + static_cast<std::ptrdiff_t>(index));
     poppingView = removed;
+    // A full-screen view above the removed one still covers what lies beneath.
+    const bool stillCovered =
+        std::any_of(viewStacks[k].begin() + static_cast<std::ptrdiff_t>(index), viewStacks[k].end(),
+                    [](const auto& r) { return r && r->isFullscreen; });
 
-    if (pos > 0)
-        if (UIView* top = viewStacks[k][static_cast<size_t>(pos - 1)].Get()) top->OnActivated();
-    if (removed) removed->OnDeactivated();
+    if (wasTop) {
+        if (pos > 0)
+            if (UIView* top = viewStacks[k][static_cast<size_t>(pos - 1)].Get()) top->OnActivated();
+        if (removed) removed->OnDeactivated();
+    }
 
-    if (removed && removed->isFullscreen) {
+    if (removed && removed->isFullscreen && !stillCovered) {
         for (int i = pos - 1; i >= 0; i--) {
             engine::Ref<UIView> below = viewStacks[k][static_cast<size_t>(i)];
             if (!below) continue;

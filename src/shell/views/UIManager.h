@@ -87,6 +87,12 @@ public:
     // already asked for a pop that waits, is the one being popped, or is gone: a second
     // close of one view never pops the view beneath.
     void PopView(UIView* view, Callback callback = {});
+    // Removes and destroys view wherever it stands in its layer's stack (the top or below);
+    // callback runs when it has gone. Taking the top is a pop; a view below leaves with its
+    // hide animation, and when it was the full-screen view covering those beneath (nothing
+    // full-screen above it), they are shown again. Ignored, without a callback, for a view
+    // that is gone, already closing, or on no stack.
+    void RemoveView(UIView* view, Callback callback = {});
     // Whether path names a view template (nothing is logged when it does not).
     bool HasViewTemplate(const std::string& path);
     // Passes the top view of layer (null when it is empty), in order with the waiting requests.
@@ -122,6 +128,7 @@ private:
     friend class PushViewCommand;
     friend class PopViewCommand;
     friend class GetTopViewCommand;
+    friend class RemoveViewCommand;
 
     static bool ValidLayer(UILayer layer) {
         return static_cast<int>(layer) >= 0 && static_cast<int>(layer) < LAYER_COUNT;
@@ -132,10 +139,12 @@ private:
     void RunPush(const std::string& path, UILayer layer, ViewCallback callback);
     void RunPop(UILayer layer, Callback callback, UIView* closer);
     void RunGetTopView(UILayer layer, ViewCallback callback);
+    void RunRemove(UIView* view, Callback callback);
 
     engine::Routine PushRoutine(std::shared_ptr<engine::Template> view, std::string path, UILayer layer,
                                 ViewCallback callback);
-    engine::Routine PopRoutine(UILayer layer, Callback callback);
+    // Takes the view at index off the layer's stack, uncovers what it covered, hides it.
+    engine::Routine PopRoutine(UILayer layer, Callback callback, size_t index);
     // Waits, a frame at a time, while the view animates (see ANIMATION_TIMEOUT).
     engine::Routine WaitForAnimation(engine::Ref<UIView> view, bool show);
 

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "flow/garage/Garage.h"
+#include "gameplay/drive/look/Trail.h"
 #include "gameplay/garage/GarageMirror.h"
 #include "gameplay/garage/GarageReflection.h"
 #include "support/HeadlessGame.h"
@@ -58,6 +59,14 @@ TEST_F(GarageSceneTest, AttachCarPutsTheNamedCarOnTheStandAndAnUnknownNameShowsN
     // Changes without a car are ignored.
     garage->SetCarColor(engine::Color{0, 1, 0, 1});
     garage->UnsetCarHat();
+}
+
+TEST_F(GarageSceneTest, ACarOnTheStandLeavesNoTrail) {
+    garage->AttachCar("Coupe", engine::Color{1, 0, 0, 1}, CarFinishType::MATTE, nullptr, nullptr);
+    ASSERT_NE(garage->GetCar(), nullptr);
+    auto trails = garage->GetCar()->gameObject()->GetComponentsInChildren<DriveGame::Trail>(true);
+    ASSERT_FALSE(trails.empty()) << "the Coupe carries trail ribbons";
+    for (DriveGame::Trail* t : trails) EXPECT_FALSE(t->isActive);
 }
 
 TEST_F(GarageSceneTest, CameraPrioritiesAndTheWheelViewReset) {

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "support/ViewTestSupport.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "support/ViewTestSupport.h"
 
 namespace viewtest {
 namespace {
@@ -363,6 +363,45 @@ TEST_F(UIManagerTest, OverlayFadesRunOnRealTime) {
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(overlay->color().a, 0.0f);
     EXPECT_FALSE(overlay->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace viewtest
+
+namespace viewtest {
+namespace {
+
+TEST_F(UIManagerTest, RemovingAViewBelowTheTopLeavesTheOthersAndUncoversOnlyWhatItAloneCovered) {
+    struct Case {
+        const char* name;
+        const char* top;  // the view above the removed one
+        bool aboveIsFullscreen;
+        bool beneathShown;  // the bottom view is shown afterwards
+    };
+    for (const Case& c : {Case{"a dialog above", "Dialog", false, true},
+                          Case{"a full-screen view above", "Cover", true, false}}) {
+        SCOPED_TRACE(c.name);
+        PushNow(AddView("Bottom", {}));
+        UIView* middle = PushNow(AddView("Middle", {true, true, ""}));
+        PushNow(AddView(c.top, {c.aboveIsFullscreen, true, ""}));
+        ASSERT_FALSE(manager->GetViews(FG)[0]->IsActive());
+        Log().clear();
+        bool removed = false;
+        manager->RemoveView(middle, [&] { removed = true; });
+        RunUntilReady();
+        EXPECT_TRUE(removed);
+        EXPECT_EQ(Names(FG), (Lines{"Bottom", c.top}));
+        EXPECT_FALSE(Logged(std::string(c.top) + ":OnDeactivated")) << "the top view stays the top";
+        EXPECT_TRUE(Logged("Middle:OnUnloaded"));
+        EXPECT_EQ(manager->GetViews(FG)[0]->IsActive(), c.beneathShown);
+        // A second removal of the gone view does nothing.
+        manager->RemoveView(middle);
+        EXPECT_TRUE(manager->IsReady());
+        while (!manager->IsLayerEmpty(FG)) {
+            manager->PopView(FG);
+            RunUntilReady();
+        }
+    }
 }
 
 }  // namespace

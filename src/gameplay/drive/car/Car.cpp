@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/ForceMode.h"
 #include "gameplay/drive/DriveLevel.h"
+#include "gameplay/drive/look/Trail.h"
 #include "gameplay/drive/targets/Target.h"
 
 DG_REGISTER_COMPONENT(DriveGame::Car)
@@ -191,6 +192,10 @@ void Car::SetSparkler(const engine::Ref<Sparkler>& s, bool on) {
 }
 
 // ---------------------------------------------------------------- wheels
+
+void Car::SetTrailsActive(bool value) {
+    for (Trail* t : gameObject()->GetComponentsInChildren<Trail>(true)) t->SetActive(value);
+}
 
 void Car::RotateWheels(float runSpeed, float dt) { UpdateWheels(runSpeed, dt, false); }
 

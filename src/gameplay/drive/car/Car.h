@@ -225,6 +225,9 @@ public:
     void Respawn();
     void SetState(State newState);
 
+    // Turns the car's motion trails on or off; a car on a stand leaves none behind.
+    void SetTrailsActive(bool value);
+
     // Spins every wheel without steering (the garage's turntable).
     void RotateWheels(float runSpeed, float dt);
     float GetWheelAngle() const { return wheelAngle; }

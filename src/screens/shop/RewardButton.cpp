@@ -1,0 +1,3 @@
+#include "screens/shop/RewardButton.h"
+
+DG_REGISTER_COMPONENT(RewardButton)
