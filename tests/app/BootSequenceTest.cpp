@@ -27,6 +27,7 @@
 #include "engine/platform/DeviceFacts.h"
 #include "flow/Boot.h"
 #include "flow/Game.h"
+#include "support/ChildTest.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDataFolder.h"
 
@@ -59,26 +60,8 @@ int BootOnce(const std::string& dataDir, const std::string& gameInfoFile, const 
 constexpr const char* kChildTest = "BootSequenceChild.BootsOnce";
 
 int RunChild(const std::string& dataDir, const std::string& gameInfoFile, int probePort) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("DG_BOOT_DATA=" + dataDir);
-    env.push_back("DG_BOOT_INFO=" + gameInfoFile);
-    env.push_back("DG_BOOT_PROBE=" + std::to_string(probePort));
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = std::string("--gtest_filter=") + kChildTest;
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        execve(self.c_str(), argv, envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return testsupport::RunChildTest(kChildTest, {"DG_BOOT_DATA=" + dataDir, "DG_BOOT_INFO=" + gameInfoFile,
+                                                  "DG_BOOT_PROBE=" + std::to_string(probePort)});
 }
 
 TEST(BootSequenceChild, BootsOnce) {

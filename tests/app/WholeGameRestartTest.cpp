@@ -27,6 +27,7 @@
 #include "engine/platform/DeviceFacts.h"
 #include "flow/Boot.h"
 #include "services/analytics/TrackingManager.h"
+#include "support/ChildTest.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDataFolder.h"
 
@@ -62,26 +63,9 @@ constexpr const char* kChildTest = "WholeGameRestartChild.PlaysOnce";
 // One start in a process of its own: this test program run again for the child test alone.
 // (A bare fork would copy the loopback server's threads' locks mid-use and could hang.)
 int RunGame(const std::string& dataDir, const std::string& gameInfoFile, double settleSeconds) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("DG_RESTART_DATA=" + dataDir);
-    env.push_back("DG_RESTART_INFO=" + gameInfoFile);
-    env.push_back("DG_RESTART_SETTLE=" + std::to_string(settleSeconds));
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = std::string("--gtest_filter=") + kChildTest;
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        execve(self.c_str(), argv, envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return testsupport::RunChildTest(kChildTest,
+                                     {"DG_RESTART_DATA=" + dataDir, "DG_RESTART_INFO=" + gameInfoFile,
+                                      "DG_RESTART_SETTLE=" + std::to_string(settleSeconds)});
 }
 
 // The child's side of RunGame; skipped when run on its own.
