@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GarageScreenRig.h"
 #include "flow/garage/Garage.h"
 #include "screens/garage/CategoryButton.h"
 #include "screens/garage/GarageView.h"
@@ -19,20 +20,13 @@
 
 namespace {
 
-class GaragePanelsTest : public testsupport::HeadlessGameTest {
+class GaragePanelsTest : public garagetest::GarageScreenRig {
 protected:
-    GaragePanelsTest() : HeadlessGameTest("garage-panels") {}
+    GaragePanelsTest() : GarageScreenRig("garage-panels") {}
 
     void SetUp() override {
-        HeadlessGameTest::SetUp();
-        MakeFlowWithShippedCatalogue();
-        testsupport::BindLocalRecord();
-        GarageView::GotoDetailView = false;
-        game->OpenGarage();
-        ASSERT_TRUE(RunUntil([&] {
-            view = UIManager::Instance()->GetActiveView<GarageView>(UILayer::FOREGROUND);
-            return view && view->GetGarage() && view->GetGarage()->GetCar() && !game->IsGarageFadeRunning();
-        }));
+        GarageScreenRig::SetUp();
+        if (HasFatalFailure()) return;
         car = view->GetCurrentCarName();
     }
 
@@ -62,7 +56,6 @@ protected:
         return shops;
     }
 
-    GarageView* view = nullptr;
     std::string car;
 };
 

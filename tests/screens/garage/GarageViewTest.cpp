@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "GarageScreenRig.h"
 #include "flow/CatalogueReader.h"
 #include "flow/garage/Garage.h"
 #include "screens/garage/GarageView.h"
@@ -16,20 +17,13 @@
 
 namespace {
 
-class GarageViewTest : public testsupport::HeadlessGameTest {
+class GarageViewTest : public garagetest::GarageScreenRig {
 protected:
-    GarageViewTest() : HeadlessGameTest("garage-view") {}
+    GarageViewTest() : GarageScreenRig("garage-view") {}
 
     void SetUp() override {
-        HeadlessGameTest::SetUp();
-        MakeFlowWithShippedCatalogue();
-        testsupport::BindLocalRecord();
-        GarageView::GotoDetailView = false;
-        game->OpenGarage();
-        ASSERT_TRUE(RunUntil([&] {
-            view = UIManager::Instance()->GetActiveView<GarageView>(UILayer::FOREGROUND);
-            return view && view->GetGarage() && view->GetGarage()->GetCar() && !game->IsGarageFadeRunning();
-        }));
+        GarageScreenRig::SetUp();
+        if (HasFatalFailure()) return;
         paint = view->paintColorPanel.Get();
         ASSERT_NE(paint, nullptr);
     }
@@ -47,7 +41,6 @@ protected:
 
     int SavedColor() const { return app->GetCarSave(view->GetCurrentCarName())->color; }
 
-    GarageView* view = nullptr;
     CarColorPanel* paint = nullptr;
 };
 
