@@ -12,8 +12,9 @@
 #include "ScriptParser.h"
 #include "ScriptRunner.h"
 #include "app/GameStart.h"
-#include "engine/core/Object.h"
+#include "engine//core/Object.h"
 #include "engine/core/World.h"
+#include "engine/platform/CommandLine.h"
 #include "flow/GameApplication.h"
 #include "services/ads/MopubMediation.h"
 #include "shell/localization/Localization.h"
@@ -55,23 +56,19 @@ void Usage(std::FILE* to) {
 }
 
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; i++) {
-        std::string_view a = argv[i];
-        auto next = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
+    engine::CommandLine args(argc, argv);
+    std::string_view a;
+    while (args.Next(a)) {
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--data-dir") {
-            if (!next(o.dataDir)) return false;
+            if (!args.Text(o.dataDir)) return false;
         } else if (a == "--screenshot-dir") {
-            if (!next(o.screenshotDir)) return false;
+            if (!args.Text(o.screenshotDir)) return false;
         } else if (a == "--game-data") {
-            if (!next(o.gameData)) return false;
+            if (!args.Text(o.gameData)) return false;
         } else if (a == "--language") {
-            if (!next(o.language)) return false;
+            if (!args.Text(o.language)) return false;
         } else if (a == "--debug-mode") {
             o.debugMode = true;
         } else if (a == "--help" || a == "-h") {

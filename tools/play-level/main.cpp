@@ -2,15 +2,16 @@
 // prints one result line.
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowSize.h"
 #include "engine/render/Image.h"
@@ -66,8 +67,10 @@ void Usage(std::FILE* to) {
 
 bool Parse(int argc, char** argv, Options& o) {
     int positional = 0;
-    for (int i = 1; i < argc; i++) {
-        std::string_view a = argv[i];
+    engine::CommandLine args(argc, argv);
+    std::string_view a;
+    while (args.Next(a)) {
+        std::string v;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--bot") {
@@ -75,24 +78,15 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--screenshot") {
-            if (i + 1 >= argc) return false;
-            o.screenshot = argv[++i];
+            if (!args.Text(o.screenshot)) return false;
         } else if (a == "--shot-time") {
-            if (i + 1 >= argc) return false;
-            std::string_view v = argv[++i];
-            auto r = std::from_chars(v.data(), v.data() + v.size(), o.shotTime);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.shotTime < 0) return false;
+            if (!args.Number(o.shotTime, 0, std::numeric_limits<double>::max())) return false;
         } else if (a == "--size") {
-            if (i + 1 >= argc || !engine::ParseWindowSize(argv[++i], o.width, o.height)) return false;
+            if (!args.Text(v) || !engine::ParseWindowSize(v, o.width, o.height)) return false;
         } else if (a == "--beatmap") {
-            if (i + 1 >= argc) return false;
-            o.session.beatmapFile = argv[++i];
+            if (!args.Text(o.session.beatmapFile)) return false;
         } else if (a == "--fps") {
-            if (i + 1 >= argc) return false;
-            std::string_view v = argv[++i];
-            auto r = std::from_chars(v.data(), v.data() + v.size(), o.fps);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.fps < 10 || o.fps > 1000)
-                return false;
+            if (!args.Whole(o.fps, 10, 1000)) return false;
         } else if (a == "--help" || a == "-h") {
             Usage(stdout);
             std::exit(0);

@@ -1,5 +1,4 @@
 // drivegame-editor: the level editor in a window, or headless for tests.
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/imgui/ImGuiLayer.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -47,20 +47,13 @@ void Usage() {
 }
 
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; i++) {
-        std::string_view a = argv[i];
-        auto next = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
+    engine::CommandLine args(argc, argv);
+    std::string_view a;
+    while (args.Next(a)) {
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            if (!next(v)) return false;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), o.frames);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.frames < 0) return false;
+            if (!args.Whole(o.frames)) return false;
         } else if (a == "--data-dir" || a == "--level" || a == "--music" || a == "--tab" ||
                    a == "--screenshot") {
             std::string& out = a == "--data-dir" ? o.dataDir
@@ -68,7 +61,7 @@ bool Parse(int argc, char** argv, Options& o) {
                                : a == "--music"  ? o.music
                                : a == "--tab"    ? o.tab
                                                  : o.screenshot;
-            if (!next(out)) return false;
+            if (!args.Text(out)) return false;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);

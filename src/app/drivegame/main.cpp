@@ -1,5 +1,4 @@
 // drivegame: the game in a window, or headless for tests and smoke runs.
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowSize.h"
 #include "engine/render/Image.h"
@@ -42,30 +42,24 @@ void Usage() {
 }
 
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; i++) {
-        std::string_view a = argv[i];
-        auto next = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
+    engine::CommandLine args(argc, argv);
+    std::string_view a;
+    while (args.Next(a)) {
         std::string v;
-        if (a == "--headless")
+        if (a == "--headless") {
             o.headless = true;
-        else if (a == "--frames") {
-            if (!next(v)) return false;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), o.frames);
-            if (r.ec != std::errc() || o.frames < 0) return false;
+        } else if (a == "--frames") {
+            if (!args.Whole(o.frames)) return false;
         } else if (a == "--data-dir") {
-            if (!next(o.dataDir)) return false;
+            if (!args.Text(o.dataDir)) return false;
         } else if (a == "--scene") {
-            if (!next(o.scene)) return false;
+            if (!args.Text(o.scene)) return false;
         } else if (a == "--screenshot") {
-            if (!next(o.screenshot)) return false;
+            if (!args.Text(o.screenshot)) return false;
         } else if (a == "--no-frame-cap") {
             o.frameCap = false;
         } else if (a == "--size") {
-            if (!next(v) || !engine::ParseWindowSize(v, o.width, o.height)) return false;
+            if (!args.Text(v) || !engine::ParseWindowSize(v, o.width, o.height)) return false;
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
