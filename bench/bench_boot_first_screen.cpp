@@ -1,10 +1,11 @@
 // The start-up's own cost, headless: `drivegame --headless` from its launch to its first
 // interactive screen (a fresh data folder: the login screen), the moment the boot logs
 // "[Boot] first screen after". The splash's 3-second minimum comes after that point and is not
-// in the figure. The machine is
-// shared and noisy, so it is run several times and the least and the middle time are reported,
-// with the target: under 300 ms.
+// in the figure. The frame budget is wide: on a loaded machine the scene loads take more of
+// the headless frames, and the run must still get there. The machine is shared and noisy, so it is run
+// several times and the least and the middle time are reported, with the target: under 300 ms.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +24,7 @@ constexpr int kRuns = 7;
 double RunOnce(const std::string& dataDir) {
     std::filesystem::remove_all(dataDir);
     const std::string cmd =
-        std::string("\"") + DG_DRIVEGAME + "\" --headless --frames 400 --data-dir \"" + dataDir + "\" 2>&1";
+        std::string("\"") + DG_DRIVEGAME + "\" --headless --frames 3000 --data-dir \"" + dataDir + "\" 2>&1";
     const auto began = std::chrono::steady_clock::now();
     FILE* out = popen(cmd.c_str(), "r");
     if (!out) return -1;
@@ -40,7 +41,9 @@ double RunOnce(const std::string& dataDir) {
 }
 
 void BM_BootToFirstScreen(benchmark::State& state) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "dg-bench-boot").string();
+    // Its own folder: another run of this benchmark on the machine must not clear it midway.
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("dg-bench-boot-" + std::to_string(getpid()))).string();
     std::vector<double> times;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; i++) {

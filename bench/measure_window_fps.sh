@@ -13,6 +13,12 @@ game="$build/src/app/drivegame"
 [ -x "$game" ] || { echo "no $game: build it first" >&2; exit 1; }
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
+# A first start shows the sign-in screen; the figure is of the level, so the player has
+# already chosen to play as a guest (sign-in state 1, an integer row of the preferences).
+"$game" --headless --frames 1 --data-dir "$data" >/dev/null 2>&1 || true
+command -v sqlite3 >/dev/null || { echo "sqlite3 is needed to start past the sign-in screen" >&2; exit 1; }
+sqlite3 "$data/preferences.db" \
+  "INSERT INTO prefs (key, kind, value) VALUES ('sign_in_state', 1, 1) ON CONFLICT(key) DO UPDATE SET value = 1"
 w="${size%x*}"
 h="${size#*x}"
 run() {

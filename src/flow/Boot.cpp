@@ -193,9 +193,10 @@ engine::Routine Boot::LoadConfiguration() {
     if (online) {
         if (device->OVUID().empty()) {
             Waiting("the maker user id");
-            co_await device->RequestingOVUID(*gameInfo, [self](const std::string& id) {
+            engine::Routine request = device->RequestingOVUID(*gameInfo, [self](const std::string& id) {
                 if (Boot* b = self.Get()) b->OnOVUIDCallback(id);
             });
+            co_await std::move(request);
         } else {
             OnOVUIDCallback(device->OVUID());
         }
@@ -320,9 +321,11 @@ void Boot::OnGameConfigResponse(const Orvane::GameConfig& config) {
 
 engine::Routine Boot::TakeShippedLevelList() {
     std::optional<std::vector<std::string>> levels;
-    co_await RemoteConfig::Instance()->LoadStreamingAssetConfig([&levels](const Orvane::GameConfig& c) {
-        if (c.levelsData) levels = c.levelsData;
-    });
+    engine::Routine shipped =
+        RemoteConfig::Instance()->LoadStreamingAssetConfig([&levels](const Orvane::GameConfig& c) {
+            if (c.levelsData) levels = c.levelsData;
+        });
+    co_await std::move(shipped);
     GameApplication* app = GameApplication::Instance();
     if (!app || app->HasLevelList()) co_return;
     if (!levels || levels->empty())
@@ -346,14 +349,18 @@ void Boot::OnInternetConnectionResponse(bool isConnected) {
 
 engine::Routine Boot::RequestOVUID() {
     engine::Ref<Boot> self(this);
-    co_await DeviceInfo::Instance()->RequestingOVUID(*gameInfo, [self](const std::string& id) {
-        if (Boot* b = self.Get()) b->OnOVUIDCallback(id);
-    });
+    engine::Routine request =
+        DeviceInfo::Instance()->RequestingOVUID(*gameInfo, [self](const std::string& id) {
+            if (Boot* b = self.Get()) b->OnOVUIDCallback(id);
+        });
+    co_await std::move(request);
 }
 
 engine::Routine Boot::CheckNewConfig() {
     engine::Ref<Boot> self(this);
-    co_await RemoteConfig::Instance()->StartCheckingNewConfig(*gameInfo, [self](const Orvane::GameConfig& c) {
-        if (Boot* b = self.Get()) b->OnGameConfigResponse(c);
-    });
+    engine::Routine check =
+        RemoteConfig::Instance()->StartCheckingNewConfig(*gameInfo, [self](const Orvane::GameConfig& c) {
+            if (Boot* b = self.Get()) b->OnGameConfigResponse(c);
+        });
+    co_await std::move(check);
 }

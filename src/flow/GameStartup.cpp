@@ -80,12 +80,13 @@ engine::Routine Game::CheckAutoLogin(AccountManager::SignInState signInState) {
 engine::Routine Game::WaitForLevelRunning() {
     engine::Ref<Game> self(this);
     // A load that ends on the selection (the way back asked for meanwhile) ends the wait too.
-    co_await SlowWaitWarning::WaitUntil(
+    engine::Routine running = SlowWaitWarning::WaitUntil(
         [self] {
             const Game* g = self.Get();
             return !g || g->state == State::RUN || g->state == State::SELECT_LEVEL;
         },
         TAG, "the level to run");
+    co_await std::move(running);
 }
 
 engine::Routine Game::StartupPlay(engine::Ref<UIView> view) {

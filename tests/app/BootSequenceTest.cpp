@@ -1,6 +1,7 @@
 // The whole start-up, as drivegame runs it, against fake maker services on the loopback
 // address: online, offline (nothing listening), a service that accepts and never answers, a
-// configuration without a level list, a missing configuration asset, and a new build. Each
+// configuration without a level list, a missing configuration asset, and an offline start
+// after an online one, of the same build or of a new one. Each
 // start must reach its first screen (here the login screen: a fresh data folder has no
 // sign-in), bounded by the services' time-outs, or fail as it should.
 //
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +97,10 @@ struct Case {
     bool writeGameInfo;
     int exit;
     const char* logged;  // a line the start must write
+    // When set, an online start of that build ran first on the same data folder.
+    const char* earlierBuild = nullptr;
+    const char* build = "9";
+    const char* notLogged = nullptr;  // a line this start must not write
 };
 
 class BootSequenceTest : public ::testing::TestWithParam<Case> {
@@ -105,7 +111,7 @@ protected:
                      "application/json");
         server.Reply("/api/player/promo/fetch/v2", 200, "[]", "application/json");
     }
-    std::string WriteGameInfo(const std::string& base) {
+    std::string WriteGameInfo(const std::string& base, const std::string& build) {
         nlohmann::json info = {{"type", "GameInfo"},
                                {"apiURL", engine::Base64::Encode(base)},
                                {"remoteConfigAPI", "rc/config"},
@@ -113,7 +119,7 @@ protected:
                                {"trackingEventAPI", "tracking/event"},
                                {"playerAuthAPI", "player/auth"},
                                {"orvaneToken", "T0KEN"},
-                               {"buildNumber", "9"},
+                               {"buildNumber", build},
                                {"buildVersion", "1.0.0"}};
         std::ofstream(files.File("GameInfo.json")) << info.dump();
         return files.File("GameInfo.json");
@@ -146,11 +152,21 @@ TEST_P(BootSequenceTest, ReachesItsFirstScreenOrFailsAsItShould) {
         base = loopback::RefusedUrl("/api/");
         probe = std::stoi(base.substr(base.rfind(':') + 1));
     }
-    const std::string info = c.writeGameInfo ? WriteGameInfo(base) : files.File("none.json");
+    std::size_t logFrom = 0;
+    if (c.earlierBuild) {
+        const std::string earlier = WriteGameInfo(server.Url("/api/"), c.earlierBuild);
+        ASSERT_EQ(RunChild(data.path(), earlier, server.Port()), kFirstScreen) << "the earlier start";
+        logFrom = Log().size();
+    }
+    const std::string info = c.writeGameInfo ? WriteGameInfo(base, c.build) : files.File("none.json");
     const auto began = Clock::now();
     EXPECT_EQ(RunChild(data.path(), info, probe), c.exit);
     EXPECT_LT(Clock::now() - began, std::chrono::seconds(60));
-    EXPECT_NE(Log().find(c.logged), std::string::npos) << "not logged: " << c.logged;
+    const std::string log = Log().substr(std::min(logFrom, Log().size()));
+    EXPECT_NE(log.find(c.logged), std::string::npos) << "not logged: " << c.logged;
+    if (c.notLogged) {
+        EXPECT_EQ(log.find(c.notLogged), std::string::npos) << "logged: " << c.notLogged;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Offline", Case::Service::Nothing, true, kFirstScreen,
                            "\"cfgId\":\"localConfig\""},
                       Case{"MissingGameInfo", Case::Service::Answers, false, kCreationFailed,
-                           "Please add your GameInfo object to run the game"}),
+                           "Please add your GameInfo object to run the game"},
+                      // The device keeps the online answer for an offline start of the same build...
+                      Case{"OfflineSameBuild", Case::Service::Nothing, true, kFirstScreen,
+                           "\"cfgId\":\"remote-1\"", "9", "9", "\"cfgId\":\"localConfig\""},
+                      // ...but a new build may not run on what an older one was told.
+                      Case{"OfflineNewBuild", Case::Service::Nothing, true, kFirstScreen,
+                           "\"cfgId\":\"localConfig\"", "9", "10", "\"cfgId\":\"remote-1\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -145,6 +145,7 @@ constexpr StepName kSteps[] = {
     {"wait-gone", Kind::WaitGone, "wait-gone NAME [SECONDS]"},
     {"key", Kind::Key, "key NAME"},
     {"sign-in", Kind::SignIn, "sign-in google|facebook success IDENTITY | cancel | failure TEXT"},
+    {"cloud-account", Kind::CloudAccount, "cloud-account google|facebook IDENTITY COINS"},
     {"quit", Kind::Quit, "quit"},
 };
 
@@ -281,6 +282,22 @@ bool SignInArguments(Args& a, ScriptStep& s) {
     return false;
 }
 
+bool CloudAccountArguments(Args& a, ScriptStep& s) {
+    std::string coins;
+    if (!a.Word("PROVIDER", s.name) || !a.Word("IDENTITY", s.path) || !a.Word("COINS", coins)) return false;
+    if (s.name != "google" && s.name != "facebook") {
+        a.error() = "unknown provider '" + s.name + "' (google, facebook)";
+        return false;
+    }
+    double v = -1;
+    if (!Number(coins, v) || v < 0 || v > 1e6 || v != std::floor(v)) {
+        a.error() = "COINS must be a whole number from 0 to 1000000, not '" + coins + "'";
+        return false;
+    }
+    s.x1 = static_cast<float>(v);
+    return a.End();
+}
+
 bool KeyArguments(Args& a, ScriptStep& s) {
     if (!a.Word("NAME", s.name)) return false;
     std::optional<ScriptKey> key = ScriptKeys::ByName(s.name);
@@ -348,6 +365,8 @@ bool ReadArguments(Args& a, ScriptStep& s) {
             return KeyArguments(a, s);
         case Kind::SignIn:
             return SignInArguments(a, s);
+        case Kind::CloudAccount:
+            return CloudAccountArguments(a, s);
         case Kind::Minimise:
         case Kind::Restore:
         case Kind::OpenGarage:
@@ -474,6 +493,10 @@ const char* ScriptParser::Reference() {
                              the local google or facebook sign-in answers its next sign-in
                              (silent or not) without showing its dialog: success IDENTITY,
                              cancel, or failure TEXT; waits for the account manager (30 s)
+  cloud-account PROVIDER IDENTITY COINS
+                             another device has signed in as that google or facebook identity:
+                             the local cloud holds its account with a record of COINS coins
+                             (waits at most 30 s)
   quit                       ends the game; the script passes (also at the end of the script)
 
 Object paths: VIEW/CHILD/... where VIEW is a view's template name as in wait-view (the topmost

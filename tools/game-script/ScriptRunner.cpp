@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ScriptCloud.h"
 #include "ScriptDevice.h"
 #include "ScriptParser.h"
 #include "ScriptTargets.h"
@@ -176,6 +177,11 @@ engine::Routine ScriptRunner::RunStep(const ScriptStep& s, std::string& failure)
             break;
         case Kind::SignIn:
             co_await SignIn(s, failure);
+            break;
+        case Kind::CloudAccount:
+            co_await ScriptCloud::MakeAccount(
+                s.name, s.path, static_cast<int>(s.x1),
+                [end = After(ScriptParser::kDefaultTimeout)] { return end.Passed(); }, failure);
             break;
         case Kind::Quit:
             break;

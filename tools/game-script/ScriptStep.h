@@ -25,9 +25,10 @@ struct ScriptStep {
         ExpectAd,    // name, text (the outcome)
         AdNetwork,   // name (the format), path (the setting), text (its value)
         OpenGarage,
-        WaitGone,  // name, seconds (time-out)
-        Key,       // name (the key), state (its SDL key code), x1 (its scan code)
-        SignIn,    // name (the provider), text (the outcome), path (identity or error text)
+        WaitGone,      // name, seconds (time-out)
+        Key,           // name (the key), state (its SDL key code), x1 (its scan code)
+        SignIn,        // name (the provider), text (the outcome), path (identity or error text)
+        CloudAccount,  // name (the provider), path (the identity), x1 (the coins)
         Quit,
     };
 

@@ -54,8 +54,14 @@ void main() {
 }
 #else
 void main() {
+#ifdef DG_SMOOTH_EDGES
+    // A one-sample picture (see Renderer::ScreenSamples): its edges are smoothed here, on
+    // the way to the screen, in place of multisampling.
+    vec4 c = DgSmoothEdges(_Texture, vUV, _Texture_TexelSize.xy);
+#else
     // The picture is the size of the target: read its texel as it stands, with no filtering.
     vec4 c = texelFetch(_Texture, ivec2(gl_FragCoord.xy), 0);
+#endif
     fragColor = vec4(c.rgb + texture(_BloomTex, vUV).rgb * _BloomColor.rgb * _BloomAmount, c.a);
 }
 #endif

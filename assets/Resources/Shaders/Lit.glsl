@@ -80,6 +80,12 @@ vec3 ShadeSH(vec3 n) {
     return max(x1 + x2 + x3, vec3(0.0));
 }
 
+// x^5 as products: pow() is two transcendental functions on a CPU rasterizer.
+float Pow5(float x) {
+    float x2 = x * x;
+    return x2 * x2 * x;
+}
+
 void main() {
     vec4 base = texture(_Texture, vUV) * _Color * vColor;
     vec3 albedo = base.rgb;
@@ -103,7 +109,7 @@ void main() {
     float D = a2 / (PI * d * d);
     float k = (rough + 1.0) * (rough + 1.0) / 8.0;
     float G = (NdotL / (NdotL * (1.0 - k) + k)) * (NdotV / (NdotV * (1.0 - k) + k));
-    vec3 F = F0 + (1.0 - F0) * pow(1.0 - VdotH, 5.0);
+    vec3 F = F0 + (1.0 - F0) * Pow5(1.0 - VdotH);
     vec3 spec = D * G * F / max(4.0 * NdotL * NdotV, 1e-4);
     vec3 kd = (1.0 - F) * (1.0 - metallic);
     // Scaled by pi so that a white light straight on a white matte surface gives white.
@@ -111,7 +117,7 @@ void main() {
 
     vec3 ambient = ShadeSH(N) + _AmbientColor.rgb;
     vec3 R = reflect(-V, N);
-    vec3 Fr = F0 + (max(vec3(1.0 - rough), F0) - F0) * pow(1.0 - NdotV, 5.0);
+    vec3 Fr = F0 + (max(vec3(1.0 - rough), F0) - F0) * Pow5(1.0 - NdotV);
     vec3 env = textureLod(_RuzizoEnvMap, R, rough * 7.0).rgb + ShadeSH(R) + _AmbientColor.rgb;
     vec3 color = direct + ambient * albedo * (1.0 - metallic) + env * Fr;
 

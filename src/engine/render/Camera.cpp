@@ -76,11 +76,14 @@ void Camera::Render() {
     current_ = this;
     CameraData d = ToCameraData();
     // The screen's picture is drawn multisampled where the backend can, into an image that
-    // the effects (or a plain resolve) then carry to the screen. A camera that draws over
-    // what is already there (no colour clear) draws straight onto it.
+    // the effects (or a plain resolve) then carry to the screen; where it has its edges
+    // smoothed instead, the effects' last pass (or a smoothing pass) does that on the way.
+    // A camera that draws over what is already there (no colour clear) draws straight onto it.
     const bool clearsColour = clearFlags == ClearFlags::Skybox || clearFlags == ClearFlags::SolidColor;
-    const int samples = targetTexture || !clearsColour ? 1 : r.ScreenSamples();
-    if (effects.empty() && samples == 1) {
+    const bool toScreen = !targetTexture && clearsColour;
+    const int samples = toScreen ? r.ScreenSamples() : 1;
+    const bool smooth = toScreen && r.ScreenEdgeSmoothing();
+    if (effects.empty() && samples == 1 && !smooth) {
         r.RenderCamera(d);
     } else if (effects.empty()) {
         int w = pixelWidth(), h = pixelHeight();
@@ -88,7 +91,10 @@ void Camera::Render() {
         auto picture = r.Temporaries().Get(w, h, true, samples);
         d.target = picture;
         r.RenderCamera(d);
-        r.Resolve(picture, nullptr);
+        if (smooth)
+            r.SmoothEdges(picture, nullptr);
+        else
+            r.Resolve(picture, nullptr);
         r.Temporaries().Release(picture);
     } else {
         // Draw into a temporary image and let each effect carry it one step on; the

@@ -155,14 +155,45 @@ GLuint Compile(GLenum stage, const std::string& src, const std::string& what) {
     return s;
 }
 
-GLProgram Link(const Shader& shader, int pass) {
+// What a fragment shader has at hand where the screen's picture is drawn with one sample
+// (Renderer::ScreenEdgeSmoothing). A cheap edge smoothing, paid on every pixel of the screen
+// on a CPU rasterizer, so few taps: the pixel and its four neighbours, read unfiltered, give
+// the luma gradient; where the luma changes sharply, two filtered taps along the edge (across
+// the gradient), reaching further for edges near level or upright, blend the steps away; the
+// blend is kept only while it stays inside the neighbourhood's range.
+constexpr const char* kSmoothEdges = R"(#define DG_SMOOTH_EDGES 1
+float DgLuma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec4 DgSmoothEdges(sampler2D picture, vec2 uv, vec2 texel) {
+    ivec2 p = ivec2(uv / texel);
+    vec4 m = texelFetch(picture, p, 0);
+    float n = DgLuma(texelFetch(picture, p + ivec2(0, 1), 0).rgb);
+    float s = DgLuma(texelFetch(picture, p - ivec2(0, 1), 0).rgb);
+    float e = DgLuma(texelFetch(picture, p + ivec2(1, 0), 0).rgb);
+    float w = DgLuma(texelFetch(picture, p - ivec2(1, 0), 0).rgb);
+    float lm = DgLuma(m.rgb);
+    float lo = min(lm, min(min(n, s), min(e, w)));
+    float hi = max(lm, max(max(n, s), max(e, w)));
+    vec2 along = vec2(s - n, e - w);
+    float reduce = max((n + s + e + w) * (0.25 / 8.0), 1.0 / 128.0);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), vec2(-4.0), vec2(4.0)) * texel;
+    vec3 blend = 0.5 * (textureLod(picture, uv - along * 0.25, 0.0).rgb + textureLod(picture, uv + along * 0.25, 0.0).rgb);
+    float lb = DgLuma(blend);
+    bool edge = hi - lo >= max(1.0 / 24.0, hi * 0.125) && lb >= lo && lb <= hi;
+    return vec4(edge ? blend : m.rgb, m.a);
+}
+#line 1
+)";
+
+GLProgram Link(const Shader& shader, int pass, bool smoothEdges) {
     GLProgram prog;
     std::string head = "#version 330 core\n#define PASS " + std::to_string(pass) + "\n";
     std::string what = "'" + shader.Name() + "' pass " + std::to_string(pass);
     GLuint vs =
         Compile(GL_VERTEX_SHADER, head + "#define VERTEX 1\n#line 1\n" + shader.Source(), what + " (vertex)");
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, head + "#define FRAGMENT 1\n#line 1\n" + shader.Source(),
-                        what + " (fragment)");
+    GLuint fs =
+        Compile(GL_FRAGMENT_SHADER,
+                head + "#define FRAGMENT 1\n" + (smoothEdges ? kSmoothEdges : "#line 1\n") + shader.Source(),
+                what + " (fragment)");
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -238,6 +269,37 @@ std::array<float, 9> NormalMatrix(const Mat4& model) {
             n.at(2, 1), n.at(0, 2), n.at(1, 2), n.at(2, 2)};
 }
 
+// The whole picture through DgSmoothEdges, for a camera whose picture has no effect to do it.
+constexpr const char* kSmoothingShader = R"(//! queue overlay
+//! blend off
+//! zwrite off
+//! ztest always
+//! cull off
+uniform sampler2D _Texture;
+uniform vec4 _Texture_TexelSize = vec4(1.0);
+#ifdef VERTEX
+in vec3 inPosition;
+in vec2 inUV;
+out vec2 vUV;
+void main() {
+    vUV = inUV;
+    gl_Position = vec4(inPosition.xy, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+in vec2 vUV;
+out vec4 fragColor;
+void main() { fragColor = DgSmoothEdges(_Texture, vUV, _Texture_TexelSize.xy); }
+#endif
+)";
+
+// Mesa's CPU rasterizers, which shade every sample's coverage and depth in software.
+bool IsSoftwareRasterizer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 struct GLRenderer::Impl {
@@ -249,7 +311,9 @@ struct GLRenderer::Impl {
     ShaderProperties blitProps;
     std::set<GLenum> reportedErrors;
 
-    bool multisampleFailed = false;  // the driver refused a multisampled image: one sample from then on
+    bool multisampleFailed = false;       // the driver refused a multisampled image: one sample from then on
+    bool smoothEdges = false;             // shaders get DgSmoothEdges (Renderer::ScreenEdgeSmoothing)
+    std::shared_ptr<Material> smoothing;  // the picture to the screen through DgSmoothEdges
 
     GLMesh* EnsureMesh(const Mesh& mesh);
     GLTexture* EnsureTexture(const Texture& tex);
@@ -423,7 +487,7 @@ GLShader* GLRenderer::Impl::EnsureShader(const Shader& shader) {
     auto nd = std::make_unique<GLShader>();
     nd->alive = alive;
     for (int p = 0; p < shader.PassCount(); p++) {
-        nd->passes.push_back(Link(shader, p));
+        nd->passes.push_back(Link(shader, p, smoothEdges));
         if (!nd->passes.back().id) nd->failed = true;  // logged by Link; not retried every frame
     }
     d = nd.get();
@@ -581,7 +645,15 @@ GLRenderer::GLRenderer(Window& window) : window_(window), impl_(std::make_unique
     SetScreenSize(window_.Width(), window_.Height());
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    screenSamples_ = maxSamples >= 4 ? 4 : 1;
+    multisampleSamples_ = maxSamples >= 4 ? 4 : 1;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    edgeSmoothing_ = multisampleSamples_ == 1 || IsSoftwareRasterizer(name ? name : "");
+    screenSamples_ = edgeSmoothing_ ? 1 : multisampleSamples_;
+    impl_->smoothEdges = edgeSmoothing_;
+    if (edgeSmoothing_) {
+        auto shader = Shader::Parse("edge smoothing", kSmoothingShader);
+        impl_->smoothing = std::make_shared<Material>(shader, "edge smoothing");
+    }
     glEnable(GL_DEPTH_TEST);
     glFrontFace(GL_CW);
 }
@@ -696,8 +768,15 @@ void GLRenderer::ResolveImpl(RenderTexture* source, RenderTexture* dest) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GLRenderer::SmoothEdgesImpl(RenderTexture* source, RenderTexture* dest) {
+    if (!impl_->smoothing || !impl_->smoothing->GetShader()) return;
+    // The blit wants the source as it holds it; it stays the caller's.
+    std::shared_ptr<Texture> held(std::shared_ptr<Texture>{}, source);
+    BlitImpl(held, dest, *impl_->smoothing, 0);
+}
+
 void GLRenderer::EndFrameImpl() {
-    screenSamples_ = impl_->multisampleFailed ? 1 : screenSamples_;
+    if (impl_->multisampleFailed) multisampleSamples_ = screenSamples_ = 1;
     glBindVertexArray(0);
     for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
         if (impl_->reportedErrors.insert(err).second) Log::Error("Renderer: GL error " + std::to_string(err));

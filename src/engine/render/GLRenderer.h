@@ -28,6 +28,7 @@ protected:
                   int pass) override;
     bool ReadPixelsImpl(RenderTexture* source, Image& out) override;
     void ResolveImpl(RenderTexture* source, RenderTexture* dest) override;
+    void SmoothEdgesImpl(RenderTexture* source, RenderTexture* dest) override;
     void EndFrameImpl() override;
 
 private:

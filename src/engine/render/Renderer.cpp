@@ -193,6 +193,17 @@ void Renderer::Resolve(const std::shared_ptr<RenderTexture>& source,
     ResolveImpl(source.get(), dest.get());
 }
 
+void Renderer::SmoothEdges(const std::shared_ptr<RenderTexture>& source,
+                           const std::shared_ptr<RenderTexture>& dest) {
+    if (!source) return;
+    if (!edgeSmoothing_) {
+        Resolve(source, dest);
+        return;
+    }
+    stats_.fullScreenPasses++;
+    SmoothEdgesImpl(source.get(), dest.get());
+}
+
 bool Renderer::ReadPixels(const std::shared_ptr<RenderTexture>& source, Image& out) {
     stats_.readBacks++;
     return ReadPixelsImpl(source.get(), out);

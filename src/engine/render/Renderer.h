@@ -100,12 +100,26 @@ public:
     void SetInvertCulling(bool on) { invertCulling_ = on; }
     bool InvertCulling() const { return invertCulling_; }
 
-    // Samples per pixel of the images cameras draw the screen's picture into: 4 where the
-    // backend can draw multisampled images, 1 where it cannot (and for the null backend).
+    // Samples per pixel of a multisampled render image: 4 where the backend can draw them,
+    // 1 where it cannot (and for the null backend).
+    int MultisampleSamples() const { return multisampleSamples_; }
+    // Samples per pixel of the images cameras draw the screen's picture into. Where the
+    // backend has no multisampled images, or rasterizes on the CPU (there four samples cost
+    // more than the rest of the frame), the picture has one sample and its edges are
+    // smoothed on its way to the screen instead: ScreenEdgeSmoothing() is then true, and
+    // shaders are compiled with DG_SMOOTH_EDGES defined and the fragment function
+    //   vec4 DgSmoothEdges(sampler2D picture, vec2 uv, vec2 texel)
+    // (the picture's colour at uv, blended along any sharp edge there, and its alpha) at hand, so that an
+    // image effect's last pass can smooth the edges as it writes the screen.
     int ScreenSamples() const { return screenSamples_; }
+    bool ScreenEdgeSmoothing() const { return edgeSmoothing_; }
     // Copies source over the whole of dest (null: the screen), resolving a multisampled
     // source; the sizes must match.
     void Resolve(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& dest);
+    // Copies source over the whole of dest (null: the screen) in one full-screen pass that
+    // smooths its edges; the sizes must match. Without edge smoothing, a plain Resolve.
+    void SmoothEdges(const std::shared_ptr<RenderTexture>& source,
+                     const std::shared_ptr<RenderTexture>& dest);
 
     ShaderProperties& Globals() { return globals_; }
     const ShaderProperties& Globals() const { return globals_; }
@@ -155,10 +169,13 @@ protected:
                           const Material& material, int pass) = 0;
     virtual bool ReadPixelsImpl(RenderTexture* source, Image& out) = 0;
     virtual void ResolveImpl(RenderTexture* source, RenderTexture* dest) {}
+    virtual void SmoothEdgesImpl(RenderTexture* source, RenderTexture* dest) {}
     virtual void EndFrameImpl() {}
 
     int screenW_ = 540, screenH_ = 960;
+    int multisampleSamples_ = 1;
     int screenSamples_ = 1;
+    bool edgeSmoothing_ = false;
 
 private:
     bool Drawable(const DrawItem& item);

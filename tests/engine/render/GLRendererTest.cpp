@@ -404,7 +404,7 @@ namespace {
 // A slanted edge drawn into a multisampled image comes back with in-between shades along it;
 // into a one-sample image every pixel is either the triangle or the background.
 TEST_F(GLRendererTest, MultisampledImagesSmoothEdges) {
-    if (r().ScreenSamples() < 2) GTEST_SKIP() << "this driver draws no multisampled images";
+    if (r().MultisampleSamples() < 2) GTEST_SKIP() << "this driver draws no multisampled images";
     auto count = [&](int samples) {
         camera.target = RenderTexture::Create(kSize, kSize, true, samples);
         Submit(Triangle(0.3f, 0.1f, 5, 3), Unlit(Color(1, 1, 1)));
@@ -420,7 +420,46 @@ TEST_F(GLRendererTest, MultisampledImagesSmoothEdges) {
         return between;
     };
     EXPECT_EQ(count(1), 0);
-    EXPECT_GT(count(r().ScreenSamples()), kSize / 2);
+    EXPECT_GT(count(r().MultisampleSamples()), kSize / 2);
+}
+
+// Where the screen's picture has one sample, the smoothing pass gives a slanted edge
+// in-between shades along it and leaves flat parts and upright edges as they were.
+TEST_F(GLRendererTest, EdgeSmoothingBlendsSlantedEdgesOnly) {
+    if (!r().ScreenEdgeSmoothing()) GTEST_SKIP() << "this driver multisamples the screen's picture";
+    EXPECT_EQ(r().ScreenSamples(), 1);
+    // Upright on its left, level at its top, slanted between.
+    Submit(Triangle(0.3f, 0.1f, 5, 3), Unlit(Color(1, 1, 1)));
+    r().RenderCamera(camera);
+    auto smoothed = RenderTexture::Create(kSize, kSize);
+    r().SmoothEdges(target, smoothed);
+    Image before, after;
+    ASSERT_TRUE(r().ReadPixels(target, before));
+    ASSERT_TRUE(r().ReadPixels(smoothed, after));
+    // Same colour over rows y - 5 ... y + 5 of column x, or over columns x - 5 ... x + 5 of row y.
+    auto uprightRun = [&](int x, int y, int dx, int dy) {
+        for (int k = -5; k <= 5; k++)
+            if (before.At(x + k * dx, y + k * dy) != before.At(x, y)) return false;
+        return true;
+    };
+    int between = 0, changedFlat = 0, changedUpright = 0;
+    for (int y = 6; y + 6 < kSize; y++)
+        for (int x = 6; x + 6 < kSize; x++) {
+            const uint8_t v = after.At(x, y)[0];
+            if (v > 8 && v < 247) between++;
+            if (Near(after.At(x, y), before.At(x, y), 1)) continue;
+            bool flat = true;  // the pixel and its eight neighbours are one colour
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) flat = flat && before.At(x + dx, y + dy) == before.At(x, y);
+            if (flat) changedFlat++;
+            bool vertical =
+                uprightRun(x - 1, y, 0, 1) && uprightRun(x, y, 0, 1) && uprightRun(x + 1, y, 0, 1);
+            bool level = uprightRun(x, y - 1, 1, 0) && uprightRun(x, y, 1, 0) && uprightRun(x, y + 1, 1, 0);
+            if (vertical || level) changedUpright++;
+        }
+    EXPECT_GT(between, kSize / 2);
+    EXPECT_EQ(changedFlat, 0);
+    EXPECT_EQ(changedUpright, 0);
 }
 
 }  // namespace

@@ -55,6 +55,15 @@ public:
 };
 DG_REGISTER_COMPONENT(TestTint)
 
+// The null renderer, drawing the screen's picture as a backend of the given kind would.
+class SamplingRenderer : public NullRenderer {
+public:
+    void SetScreenSampling(int samples, bool edgeSmoothing) {
+        screenSamples_ = samples;
+        edgeSmoothing_ = edgeSmoothing;
+    }
+};
+
 class RenderComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,7 +98,7 @@ protected:
             if (d.camera == camera) out.push_back(d.mesh);
         return out;
     }
-    NullRenderer renderer;
+    SamplingRenderer renderer;
     std::unique_ptr<World> world;
     std::unique_ptr<RenderSystem> system;
 };
@@ -248,6 +257,47 @@ TEST_F(RenderComponentsTest, ImageEffectsChainThroughTemporariesIntoTheTarget) {
     tints[1]->SetEnabled(false);
     world->Tick();
     EXPECT_EQ(tints[0]->calls.back().second, target.get());
+}
+
+// How the screen's picture reaches the screen: straight, through a multisampled image and a
+// resolve, or through a one-sample image and the smoothing pass; a camera with an effect
+// hands the effect an image of the screen's samples; one that keeps what is on the screen
+// (no colour clear) always draws straight onto it.
+TEST_F(RenderComponentsTest, TheScreensPictureIsMultisampledOrSmoothedAsTheBackendDrawsIt) {
+    struct Case {
+        int samples;
+        bool smoothing;
+        bool effect;
+        int clearFlags;    // 0 skybox, 1 solid colour, 2 depth only
+        int drawnSamples;  // 0: straight onto the screen
+        int resolves, passes;
+    };
+    const Case cases[] = {
+        {1, false, false, 0, 0, 0, 0}, {4, false, false, 0, 4, 1, 0}, {1, true, false, 1, 1, 0, 1},
+        {1, true, false, 2, 0, 0, 0},  {4, false, true, 0, 4, 0, 1},  {1, true, true, 0, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("samples " + std::to_string(c.samples) + (c.smoothing ? ", smoothing" : "") +
+                     (c.effect ? ", effect" : "") + ", clear " + std::to_string(c.clearFlags));
+        renderer.SetScreenSampling(c.samples, c.smoothing);
+        std::string text =
+            R"({ "objects": [ { "name": "Main", "components": [ { "type": "Camera", "clearFlags": )" +
+            std::to_string(c.clearFlags) + "}" + (c.effect ? R"(, { "type": "TestTint" })" : "") + "] } ] }";
+        ASSERT_TRUE(world->LoadSceneFromText(text, "RenderTest", World::LoadMode::Single));
+        world->Tick();
+        ASSERT_EQ(renderer.Views().size(), 1u);
+        const RenderTexture* drawnInto = renderer.Views()[0].target;
+        EXPECT_EQ(drawnInto ? drawnInto->Samples() : 0, c.drawnSamples);
+        EXPECT_EQ(renderer.FrameStats().resolves, c.resolves);
+        EXPECT_EQ(renderer.FrameStats().fullScreenPasses, c.passes);
+        if (c.effect) {
+            auto* tint = world->FindObjectOfType<TestTint>();
+            ASSERT_EQ(tint->calls.size(), 1u);
+            EXPECT_EQ(tint->calls[0].first, drawnInto);
+            EXPECT_EQ(tint->calls[0].second, nullptr);
+        }
+        EXPECT_EQ(renderer.Temporaries().InUse(), 0);
+    }
 }
 
 TEST_F(RenderComponentsTest, CameraMatricesAspectAndScreenPoints) {

@@ -109,6 +109,12 @@ TEST(ScriptParser, ArgumentsOfTheirOwnKind) {
     EXPECT_DOUBLE_EQ(d.seconds, 0.75);
     EXPECT_DOUBLE_EQ(Read("drag 0 0 1 1 0").seconds, 0);
 
+    ScriptStep c = Read("cloud-account facebook ann 90");
+    EXPECT_EQ(c.kind, Kind::CloudAccount);
+    EXPECT_EQ(c.name, "facebook");
+    EXPECT_EQ(c.path, "ann");
+    EXPECT_FLOAT_EQ(c.x1, 90.0f);
+
     EXPECT_TRUE(Read("expect-paused yes").yes);
     EXPECT_FALSE(Read("expect-paused no").yes);
 
@@ -156,6 +162,11 @@ TEST(ScriptParser, BadLinesSayWhatIsWrong) {
         {"wait 1s", "not '1s'"},
         {"wait nan", "not 'nan'"},
         {"wait 1 2", "unexpected argument '2'"},
+        {"cloud-account google ann", "missing COINS"},
+        {"cloud-account apple ann 5", "unknown provider 'apple'"},
+        {"cloud-account google ann 1.5", "COINS must be a whole number"},
+        {"cloud-account google ann -3", "COINS must be a whole number"},
+        {"cloud-account google ann 5 6", "unexpected argument '6'"},
         {"show-ad banner", "unknown ad format 'banner'"},
         {"show-ad rewarded now", "unexpected argument 'now'"},
         {"expect-ad interstitial granted", "unknown outcome 'granted' of interstitial"},
