@@ -10,8 +10,9 @@
 // as the song goes on. Counters: at_1min, min and max of the later minutes, at_end (the last
 // full minute), minutes.
 //
-// Results, Release (g++ 12 -O3): demo songs 46.7-47.1 MB, the 8-minute song 52.8 MB (its Ogg
-// bytes, 7.6 MB, are held whole). The whole game headless (play-level SONG normal --headless
+// Results, Release (g++ 12 -O3): demo songs 34.4-34.5 MB, the 8-minute song 34.5 MB (the music
+// streams from the bundle file; while its Ogg bytes, 7.6 MB, were held whole: demo songs
+// 34.5-37.8 MB, the 8-minute song 43.5 MB). The whole game headless (play-level SONG normal --headless
 // --bot under /usr/bin/time), which boots the menus too: before 125-128 MB, after 91 MB.
 #include <benchmark/benchmark.h>
 

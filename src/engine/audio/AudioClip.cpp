@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/audio/VorbisDecoder.h"
 #include "engine/audio/VorbisStream.h"
@@ -29,10 +30,11 @@ AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int chann
       frequency_(frequency),
       frames_(static_cast<int64_t>(data_.size()) / channels) {}
 
-AudioClip::AudioClip(std::string name, std::shared_ptr<const std::vector<uint8_t>> encoded, int channels,
-                     int frequency, int64_t frames)
+AudioClip::AudioClip(std::string name, std::shared_ptr<const std::vector<uint8_t>> encoded,
+                     std::shared_ptr<const FileSection> section, int channels, int frequency, int64_t frames)
     : name_(std::move(name)),
       encoded_(std::move(encoded)),
+      section_(std::move(section)),
       channels_(channels),
       frequency_(frequency),
       frames_(frames) {}
@@ -49,12 +51,16 @@ float AudioClip::Sample(int64_t frame, int channel) const {
 }
 
 std::unique_ptr<ClipStream> AudioClip::OpenStream() const {
-    return streamed() ? ClipStream::Open(*encoded_, frames_) : nullptr;
+    if (encoded_) return ClipStream::Open(*encoded_, frames_);
+    return section_ ? ClipStream::Open(*section_, frames_) : nullptr;
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeWhole() const {
     if (!streamed()) return std::make_shared<AudioClip>(name_, data_, channels_, frequency_);
-    DecodedAudio d = VorbisDecoder::Decode(*encoded_);
+    std::optional<std::vector<uint8_t>> read;
+    if (section_) read = section_->ReadAll();
+    if (section_ && !read) return nullptr;
+    DecodedAudio d = VorbisDecoder::Decode(section_ ? std::span<const uint8_t>(*read) : *encoded_);
     if (!d.error.empty()) return nullptr;
     return FromSamples(name_, std::move(d.samples), d.channels, d.frequency);
 }
@@ -70,10 +76,29 @@ std::shared_ptr<AudioClip> AudioClip::StreamFromMemory(std::vector<uint8_t> byte
             const auto frames = static_cast<int64_t>(probe->TrustedLength());
             auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
             return std::shared_ptr<AudioClip>(
-                new AudioClip(StemOf(nameHint), std::move(encoded), channels, frequency, frames));
+                new AudioClip(StemOf(nameHint), std::move(encoded), nullptr, channels, frequency, frames));
         }
     }
     return FromMemory(bytes, nameHint);
+}
+
+std::shared_ptr<AudioClip> AudioClip::StreamFromFile(std::shared_ptr<const FileSection> section,
+                                                     std::string_view nameHint) {
+    if (!section) return nullptr;
+    auto probe = VorbisStream::Open(*section);
+    if (probe && probe->TrustedLength() > 0) {
+        const int channels = probe->Channels();
+        const int frequency = probe->Frequency();
+        const auto frames = static_cast<int64_t>(probe->TrustedLength());
+        return std::shared_ptr<AudioClip>(
+            new AudioClip(StemOf(nameHint), nullptr, std::move(section), channels, frequency, frames));
+    }
+    auto bytes = section->ReadAll();
+    if (!bytes) {
+        Log::Error("Audio: cannot read " + std::string(nameHint) + " from its file");
+        return nullptr;
+    }
+    return FromMemory(*bytes, nameHint);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved,

@@ -16,6 +16,10 @@
 // Samples() and Length() are those of the whole decode; Data() is null, and Sample()
 // decodes to answer (slow: for tests and tools).
 //
+// A clip streamed from a file section (StreamFromFile: a bundle's stored music entry) holds
+// no bytes at all, only the section's descriptor, for as long as the clip lives; each voice
+// reads the file through a handle of its own.
+//
 // As an asset, a clip is found by resource path with the extension ".ogg" or
 // ".wav" under assets/Resources ({"asset": "Sounds/menu"}).
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "engine/audio/ClipStream.h"
+#include "engine/audio/FileSection.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -40,6 +45,11 @@ public:
     // Keeps an Ogg Vorbis stream to be decoded as it plays. Anything else, and a stream
     // whose length cannot be trusted (a damaged last page), is decoded whole instead.
     static std::shared_ptr<AudioClip> StreamFromMemory(std::vector<uint8_t> bytes, std::string_view nameHint);
+    // Streams an Ogg Vorbis stream from a section of a file. Anything else, and a stream whose
+    // length cannot be trusted, is read out of the file and decoded whole instead; null (and a
+    // log line) when the section cannot be read or decoded.
+    static std::shared_ptr<AudioClip> StreamFromFile(std::shared_ptr<const FileSection> section,
+                                                     std::string_view nameHint);
     // A clip from samples made in code. Null when channels is not 1 or 2, the rate is
     // not positive or the sample count is not a whole number of frames.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved,
@@ -60,7 +70,9 @@ public:
     // One sample; 0 outside the clip.
     float Sample(int64_t frame, int channel) const;
 
-    bool streamed() const { return encoded_ != nullptr; }
+    bool streamed() const { return encoded_ != nullptr || section_ != nullptr; }
+    // Whether it streams from a file rather than from bytes it holds.
+    bool streamedFromFile() const { return section_ != nullptr; }
     // A reader of its own for one voice; null for a clip that is not streamed.
     std::unique_ptr<ClipStream> OpenStream() const;
     // The same sound decoded whole (a copy of a clip that already is).
@@ -69,12 +81,13 @@ public:
     AudioClip(std::string name, std::vector<float> interleaved, int channels, int frequency);
 
 private:
-    AudioClip(std::string name, std::shared_ptr<const std::vector<uint8_t>> encoded, int channels,
-              int frequency, int64_t frames);
+    AudioClip(std::string name, std::shared_ptr<const std::vector<uint8_t>> encoded,
+              std::shared_ptr<const FileSection> section, int channels, int frequency, int64_t frames);
 
     std::string name_;
     std::vector<float> data_;
     std::shared_ptr<const std::vector<uint8_t>> encoded_;  // the Ogg bytes of a streamed clip
+    std::shared_ptr<const FileSection> section_;           // or where they lie in a file
     int channels_;
     int frequency_;
     int64_t frames_;

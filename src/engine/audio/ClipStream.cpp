@@ -11,6 +11,12 @@ std::unique_ptr<ClipStream> ClipStream::Open(std::span<const uint8_t> bytes, int
     return std::unique_ptr<ClipStream>(new ClipStream(std::move(decoder), frames));
 }
 
+std::unique_ptr<ClipStream> ClipStream::Open(const FileSection& section, int64_t frames) {
+    auto decoder = VorbisStream::Open(section);
+    if (!decoder || frames < 0) return nullptr;
+    return std::unique_ptr<ClipStream>(new ClipStream(std::move(decoder), frames));
+}
+
 ClipStream::ClipStream(std::unique_ptr<VorbisStream> decoder, int64_t frames)
     : decoder_(std::move(decoder)),
       frames_(frames),

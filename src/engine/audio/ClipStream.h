@@ -26,6 +26,8 @@ public:
     // Null when the bytes cannot be read. `frames` is the clip's length; the bytes must outlive
     // the stream.
     static std::unique_ptr<ClipStream> Open(std::span<const uint8_t> bytes, int64_t frames);
+    // The same over a file section; the stream reads the file through a handle of its own.
+    static std::unique_ptr<ClipStream> Open(const FileSection& section, int64_t frames);
 
     int Channels() const { return channels_; }
     // Audio thread: copies frames [first, first + count), which lie inside the clip, to dst

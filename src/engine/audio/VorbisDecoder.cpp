@@ -10,7 +10,6 @@
 
 // The decoder's implementation is compiled here, in its own unit: it defines
 // one-letter macros that must not leak into other code.
-#define STB_VORBIS_NO_STDIO 1
 #define STB_VORBIS_NO_PUSHDATA_API 1
 #define STB_VORBIS_NO_INTEGER_CONVERSION 1
 #include <stb/stb_vorbis.h>
@@ -92,7 +91,8 @@ bool Readable(int error) { return error == VORBIS__no_error || error == VORBIS_u
 // are those of a decode from the start). The last segment's decoder then reads on to the
 // real end, past the announced length when the stream was cut inside its last pages. False
 // when a segment falls short or fails: the stream is decoded from the start instead.
-bool DecodeSplit(std::span<const uint8_t> bytes, int channels, uint64_t length, int segments, DecodedAudio& out) {
+bool DecodeSplit(std::span<const uint8_t> bytes, int channels, uint64_t length, int segments,
+                 DecodedAudio& out) {
     const int outChannels = OutChannels(channels);
     // Room for the last read past the announced end, which finds nothing in a whole stream.
     out.samples.reserve((static_cast<size_t>(length) + kChunkFrames) * outChannels);
@@ -106,8 +106,8 @@ bool DecodeSplit(std::span<const uint8_t> bytes, int channels, uint64_t length, 
         stb_vorbis* v = OpenStream(bytes, &err);
         if (!v) return;
         if (start == 0 || stb_vorbis_seek(v, static_cast<unsigned int>(start))) {
-            const uint64_t got = DecodeFrames(v, channels, end - start, out.samples.data() + start * outChannels,
-                                              nullptr);
+            const uint64_t got =
+                DecodeFrames(v, channels, end - start, out.samples.data() + start * outChannels, nullptr);
             ok[i] = got == end - start && Readable(stb_vorbis_get_error(v));
         }
         if (i == segments - 1 && ok[i]) {
@@ -171,12 +171,13 @@ DecodedAudio VorbisDecoder::Decode(std::span<const uint8_t> bytes, int threads) 
     // The stream tells its length (the granule of its last page); one that the bytes could
     // not hold is a damaged last page and is not trusted.
     const uint64_t announced = stb_vorbis_stream_length_in_samples(v);
-    const bool trusted = announced > 0 && announced <= static_cast<uint64_t>(bytes.size()) * kMaxFramesPerByte &&
+    const bool trusted = announced > 0 &&
+                         announced <= static_cast<uint64_t>(bytes.size()) * kMaxFramesPerByte &&
                          announced < UINT_MAX;
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int segments = trusted ? static_cast<int>(std::min<uint64_t>(
-                                       {static_cast<uint64_t>(threads), static_cast<uint64_t>(kMaxSegments),
-                                        announced / kMinSegmentFrames}))
+    const int segments = trusted ? static_cast<int>(std::min<uint64_t>({static_cast<uint64_t>(threads),
+                                                                        static_cast<uint64_t>(kMaxSegments),
+                                                                        announced / kMinSegmentFrames}))
                                  : 1;
     if (segments > 1) {
         stb_vorbis_close(v);

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 // Declarations only: the decoder's implementation is compiled in VorbisDecoder.cpp with the
 // same switches.
 #define STB_VORBIS_HEADER_ONLY 1
-#define STB_VORBIS_NO_STDIO 1
 #define STB_VORBIS_NO_PUSHDATA_API 1
 #define STB_VORBIS_NO_INTEGER_CONVERSION 1
 #include <stb/stb_vorbis.h>
+
+#include "engine/audio/FileSection.h"
 
 namespace engine {
 namespace {
@@ -21,25 +23,48 @@ constexpr uint64_t kMaxFramesPerByte = 64;
 }  // namespace
 
 std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const uint8_t> bytes, std::string* error) {
-    auto fail = [error](std::string why) {
-        if (error) *error = std::move(why);
+    if (bytes.size() < 4 || bytes.size() > static_cast<size_t>(INT_MAX)) {
+        if (error) *error = "not a readable Ogg stream";
         return nullptr;
-    };
-    if (bytes.size() < 4 || bytes.size() > static_cast<size_t>(INT_MAX))
-        return fail("not a readable Ogg stream");
+    }
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &err, nullptr);
-    if (!v) return fail("cannot read the Vorbis stream (decoder error " + std::to_string(err) + ")");
+    if (!v && error) *error = "cannot read the Vorbis stream (decoder error " + std::to_string(err) + ")";
+    return v ? Finish(v, bytes.size(), error) : nullptr;
+}
+
+std::unique_ptr<VorbisStream> VorbisStream::Open(const FileSection& section, std::string* error) {
+    // The decoder keeps file offsets in 32 bits.
+    if (section.Length() < 4 || section.Offset() + section.Length() > static_cast<uint64_t>(INT_MAX)) {
+        if (error) *error = "not a readable Ogg stream";
+        return nullptr;
+    }
+    FILE* f = section.OpenReader();
+    if (!f) {
+        if (error) *error = "cannot open the file again to read it";
+        return nullptr;
+    }
+    int err = 0;
+    // The decoder closes the reader, also when it fails to open.
+    stb_vorbis* v =
+        stb_vorbis_open_file_section(f, 1, &err, nullptr, static_cast<unsigned int>(section.Length()));
+    if (!v && error) *error = "cannot read the Vorbis stream (decoder error " + std::to_string(err) + ")";
+    return v ? Finish(v, section.Length(), error) : nullptr;
+}
+
+std::unique_ptr<VorbisStream> VorbisStream::Finish(stb_vorbis* v, uint64_t byteCount, std::string* error) {
     std::unique_ptr<VorbisStream> s(new VorbisStream());
     s->v_ = v;
     const stb_vorbis_info info = stb_vorbis_get_info(v);
-    if (info.channels < 1 || info.sample_rate < 1) return fail("Vorbis stream without channels or rate");
+    if (info.channels < 1 || info.sample_rate < 1) {
+        if (error) *error = "Vorbis stream without channels or rate";
+        return nullptr;
+    }
     s->channels_ = info.channels;
     s->outChannels_ = info.channels > 2 ? 2 : info.channels;
     s->frequency_ = static_cast<int>(info.sample_rate);
     const uint64_t announced = stb_vorbis_stream_length_in_samples(v);
-    if (announced > 0 && announced <= static_cast<uint64_t>(bytes.size()) * kMaxFramesPerByte &&
-        announced < UINT_MAX)
+    if (announced > 0 && announced <= byteCount * kMaxFramesPerByte && announced < UINT_MAX)
         s->trustedLength_ = announced;
     if (s->channels_ > 2) s->fold_.resize(static_cast<size_t>(kChunkFrames) * s->channels_);
     // Finding the length puts the decoder back where it was: at frame 0, untouched.

@@ -6,7 +6,8 @@
 //
 // Opening allocates everything the decoder needs; seeking and decoding allocate nothing (the
 // decoder's scratch is on the stack), so both may run on the audio thread. The bytes must
-// outlive the stream.
+// outlive the stream. Over a file section the decoder reads through a stream of its own; a
+// block's decode then also reads that block's bytes from the file (page cache, mostly).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,10 +18,14 @@ struct stb_vorbis;
 
 namespace engine {
 
+class FileSection;
+
 class VorbisStream {
 public:
     // Null (and the reason) when the bytes are not a readable Vorbis stream.
     static std::unique_ptr<VorbisStream> Open(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // The same over a section of a file, read as it decodes.
+    static std::unique_ptr<VorbisStream> Open(const FileSection& section, std::string* error = nullptr);
     ~VorbisStream();
     VorbisStream(const VorbisStream&) = delete;
     VorbisStream& operator=(const VorbisStream&) = delete;
@@ -41,6 +46,7 @@ public:
 
 private:
     VorbisStream() = default;
+    static std::unique_ptr<VorbisStream> Finish(stb_vorbis* v, uint64_t byteCount, std::string* error);
 
     stb_vorbis* v_ = nullptr;
     int channels_ = 0;

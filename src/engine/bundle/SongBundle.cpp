@@ -1,5 +1,9 @@
 #include "engine/bundle/SongBundle.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <exception>
 
@@ -24,11 +28,26 @@ std::string_view Stem(std::string_view entry) {
     return entry;
 }
 
+// Whether fd is the file the path names now.
+bool SameFile(int fd, const std::string& path) {
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 std::shared_ptr<SongBundle> SongBundle::Open(const std::string& path, std::string* error) {
+    // The descriptor is opened before the archive and kept only when the name still points at
+    // the same file after it: then both read the same file even if a download replaces it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     std::string why;
     auto archive = engine::ZipArchive::OpenFile(path, &why);
+    if (fd >= 0 && (!archive || !SameFile(fd, path))) {
+        ::close(fd);
+        fd = -1;
+    }
     if (!archive) {
         engine::Log::Error("[AssetBundle] cannot open " + path + ": " + why);
         if (error) *error = why;
@@ -37,7 +56,12 @@ std::shared_ptr<SongBundle> SongBundle::Open(const std::string& path, std::strin
     auto bundle = std::make_shared<SongBundle>();
     bundle->path_ = path;
     bundle->archive_ = std::move(archive);
+    bundle->fd_ = fd;
     return bundle;
+}
+
+SongBundle::~SongBundle() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::shared_ptr<SongBundle::OpenOperation> SongBundle::OpenAsync(std::string path) {
@@ -74,7 +98,24 @@ std::optional<SongBundle::Entry> SongBundle::ReadAsset(std::string_view name) co
     return Entry{std::move(*bytes), archive_->EntryName(*index)};
 }
 
+std::optional<ZipStoredEntry> SongBundle::FindStored(std::string_view name) const {
+    auto index = FindAsset(name);
+    if (!index || fd_ < 0) return std::nullopt;
+    return ZipStoredEntry::Locate(fd_, archive_->EntryName(*index));
+}
+
+std::shared_ptr<engine::AudioClip> SongBundle::StoredClip(const ZipStoredEntry& stored,
+                                                          const std::string& entry) {
+    // The archive would refuse these bytes on reading them: so does the stream.
+    if (!stored.Intact()) {
+        engine::Log::Error("[AssetBundle] " + entry + " is damaged (its bytes do not match their checksum)");
+        return nullptr;
+    }
+    return engine::AudioClip::StreamFromFile(stored.section, entry);
+}
+
 std::shared_ptr<engine::AudioClip> SongBundle::LoadAudioClip(std::string_view name) const {
+    if (auto stored = FindStored(name)) return StoredClip(*stored, archive_->EntryName(*FindAsset(name)));
     auto entry = ReadAsset(name);
     return entry ? engine::AudioClip::StreamFromMemory(std::move(entry->bytes), entry->name) : nullptr;
 }
@@ -95,6 +136,10 @@ std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::s
     auto op = std::make_shared<ClipOperation>();
     engine::Resources::Defer([op, weak = weak_from_this(), name] {
         auto self = weak.lock();
+        if (auto stored = self ? self->FindStored(name) : std::nullopt) {
+            self->LoadStoredClipInBackground(op, *stored, self->archive_->EntryName(*self->FindAsset(name)));
+            return;
+        }
         auto entry = self ? self->ReadAsset(name) : std::nullopt;
         if (!entry) {
             op->Finish(nullptr, "no clip \"" + name + "\"");
@@ -116,6 +161,16 @@ std::shared_ptr<SongBundle::ClipOperation> SongBundle::LoadAudioClipAsync(std::s
             });
     });
     return op;
+}
+
+void SongBundle::LoadStoredClipInBackground(const std::shared_ptr<ClipOperation>& op, ZipStoredEntry stored,
+                                            std::string entry) {
+    // Checking the bytes reads the whole entry once: a worker's job, as a decode is.
+    engine::Resources::RunInBackground([op, stored = std::move(stored), entry]() -> std::function<void()> {
+        auto clip = StoredClip(stored, entry);
+        std::string error = clip ? "" : "no clip \"" + entry + "\"";
+        return [op, clip, error] { op->Finish(clip, error); };
+    });
 }
 
 std::shared_ptr<SongBundle::TextOperation> SongBundle::LoadTextAsync(std::string name) const {

@@ -24,6 +24,7 @@ TEST(SongBundleStream, TheMusicStreamsAsTheWholeDecode) {
     auto clip = bundle->LoadAudioClip("music");
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->streamed());
+    EXPECT_TRUE(clip->streamedFromFile());  // the bundle tool stores the music
     EXPECT_EQ(clip->Name(), "music");
     auto whole = clip->DecodeWhole();
     ASSERT_TRUE(whole);
