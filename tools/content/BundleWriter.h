@@ -1,8 +1,8 @@
 #pragma once
 // Writes a song bundle: a zip archive with the music clip as the entry "music" and one
 // beatmap text per difficulty ("easy", "normal", ...). Entries carry a fixed time stamp
-// so that the same inputs give the same bytes; the music is stored (the clip is read
-// whole at level start and barely shrinks), the texts are deflated.
+// so that the same inputs give the same bytes; the music is stored (the game streams it
+// straight from the bundle file, and it barely shrinks), the texts are deflated.
 #include <cstdint>
 #include <string>
 #include <vector>
