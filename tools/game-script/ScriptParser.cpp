@@ -146,6 +146,7 @@ constexpr StepName kSteps[] = {
     {"key", Kind::Key, "key NAME"},
     {"sign-in", Kind::SignIn, "sign-in google|facebook success IDENTITY | cancel | failure TEXT"},
     {"cloud-account", Kind::CloudAccount, "cloud-account google|facebook IDENTITY COINS"},
+    {"tutorial", Kind::Tutorial, "tutorial NAME LINE [| LINE ...]"},
     {"quit", Kind::Quit, "quit"},
 };
 
@@ -367,6 +368,8 @@ bool ReadArguments(Args& a, ScriptStep& s) {
             return SignInArguments(a, s);
         case Kind::CloudAccount:
             return CloudAccountArguments(a, s);
+        case Kind::Tutorial:
+            return a.Word("NAME", s.name) && a.Text("LINE", s.text, false);
         case Kind::Minimise:
         case Kind::Restore:
         case Kind::OpenGarage:

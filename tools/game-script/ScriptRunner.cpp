@@ -11,6 +11,7 @@
 #include "ScriptTargets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/online/LocalSignInProvider.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "flow/Game.h"
+#include "gameplay/base/Tutorial.h"
+#include "gameplay/music/Level.h"
 #include "services/accounts/AccountManager.h"
 #include "services/accounts/AccountManagerAndroidImpl.h"
 #include "shell/binding/Context.h"
@@ -27,6 +30,30 @@ DG_REGISTER_COMPONENT(GameScript::ScriptRunner)
 namespace GameScript {
 
 namespace {
+
+// Gives the running level the step's lines as the tutorial script NAME and loads it, as a level
+// that runs a tutorial does; "" when it runs, else why not.
+std::string RunTutorial(const ScriptStep& s) {
+    Game* game = Game::Instance();
+    auto* level = game ? dynamic_cast<Music::Level*>(game->GetLevel()) : nullptr;
+    if (!level) return "no level is running to take the tutorial " + s.name;
+    std::string text;
+    size_t from = 0;
+    while (from <= s.text.size()) {
+        size_t bar = s.text.find('|', from);
+        if (bar == std::string::npos) bar = s.text.size();
+        std::string line = s.text.substr(from, bar - from);
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+        from = bar + 1;
+    }
+    auto script = std::make_shared<engine::TextAsset>();
+    script->text = text;
+    engine::Resources::Add<engine::TextAsset>(Base::Tutorial::SCRIPT_PATH + s.name, script);
+    if (!level->LoadTutorial(s.name)) return "the level did not load the tutorial " + s.name;
+    return {};
+}
 using Kind = ScriptStep::Kind;
 constexpr const char* TAG = "[game-script] ";
 
@@ -177,6 +204,9 @@ engine::Routine ScriptRunner::RunStep(const ScriptStep& s, std::string& failure)
             break;
         case Kind::SignIn:
             co_await SignIn(s, failure);
+            break;
+        case Kind::Tutorial:
+            failure = RunTutorial(s);
             break;
         case Kind::CloudAccount:
             co_await ScriptCloud::MakeAccount(

@@ -29,6 +29,7 @@ struct ScriptStep {
         Key,           // name (the key), state (its SDL key code), x1 (its scan code)
         SignIn,        // name (the provider), text (the outcome), path (identity or error text)
         CloudAccount,  // name (the provider), path (the identity), x1 (the coins)
+        Tutorial,      // name, text (its lines, each ended by " | " in the script)
         Quit,
     };
 
