@@ -19,9 +19,16 @@
 #include "engine/audio/ClipStream.h"
 #include "engine/bundle/SongBundle.h"
 #include "engine/core/Resources.h"
+#include "support/FrameRunner.h"
 #include "support/TempDataFolder.h"
 
 namespace {
+
+// What a frame does for a load on a worker: the main thread's deferred steps.
+void RunDeferredSteps() {
+    engine::Resources::RunDeferred();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 using engine::AudioClip;
 using engine::ClipStream;
@@ -118,12 +125,7 @@ TEST_F(SongBundleStoredMusic, TheAsynchronousLoadStreamsFromTheFile) {
     auto bundle = SongBundle::Open(path);
     ASSERT_TRUE(bundle);
     auto load = bundle->LoadAudioClipAsync("music");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!load->isDone() && std::chrono::steady_clock::now() < until) {
-        engine::Resources::RunDeferred();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(load->isDone());
+    ASSERT_TRUE(testsupport::RunFramesUntil(RunDeferredSteps, [&] { return load->isDone(); }));
     ASSERT_TRUE(load->result);
     EXPECT_TRUE(load->result->streamedFromFile());
 }
@@ -171,12 +173,7 @@ TEST_F(SongBundleStoredMusic, ADamagedFileGivesNoClip) {
         c.damage(path, static_cast<size_t>(at - file.begin()));
         EXPECT_FALSE(bundle->LoadAudioClip("music"));
         auto load = bundle->LoadAudioClipAsync("music");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!load->isDone() && std::chrono::steady_clock::now() < until) {
-            engine::Resources::RunDeferred();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(load->isDone());
+        ASSERT_TRUE(testsupport::RunFramesUntil(RunDeferredSteps, [&] { return load->isDone(); }));
         EXPECT_FALSE(load->result);
         EXPECT_FALSE(load->error().empty());
     }

@@ -13,8 +13,15 @@
 #include "engine/audio/ClipStream.h"
 #include "engine/bundle/SongBundle.h"
 #include "engine/core/Resources.h"
+#include "support/FrameRunner.h"
 
 namespace {
+
+// What a frame does for a load on a worker: the main thread's deferred steps.
+void RunDeferredSteps() {
+    engine::Resources::RunDeferred();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 const std::string kBundle = std::string(DG_ASSETS_DIR) + "/StreamingAssets/Songs/demo_song_1";
 
@@ -48,12 +55,7 @@ TEST(SongBundleStream, TheAsynchronousLoadStreamsToo) {
     auto bundle = SongBundle::Open(kBundle);
     ASSERT_TRUE(bundle);
     auto load = bundle->LoadAudioClipAsync("music");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!load->isDone() && std::chrono::steady_clock::now() < until) {
-        engine::Resources::RunDeferred();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(load->isDone());
+    ASSERT_TRUE(testsupport::RunFramesUntil(RunDeferredSteps, [&] { return load->isDone(); }));
     ASSERT_TRUE(load->result);
     EXPECT_TRUE(load->result->streamed());
 }
